@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <ostream>
+
+#include "uReg.h"
+
+using namespace tarven;
+
+namespace {
+
+QSettings Store() {
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kRegOrganization),
+                   QString::fromLatin1(kRegApplication));
+}
+
+class Settings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Store().clear();
+    ViewLevel = 1;
+    Zoom = 2;
+    PointerSize = 3;
+    SnapGrid = 0;
+    MaximizedWindow = false;
+    RotateDegree = 30;
+    TwistDegree = 60;
+    PreViewZoom = 1.02;
+    TgaSize = 512;
+    SculptTransparent = false;
+  }
+  void TearDown() override { Store().clear(); }
+  static void Put(const char* name, const QVariant& v) {
+    QSettings s = Store();
+    s.setValue(QStringLiteral("Setup/") + QString::fromLatin1(name), v);
+    s.sync();
+  }
+};
+
+}  // namespace
+
+TEST_F(Settings, FirstStartKeepsInitialValues) {
+  LoadSettings();
+  EXPECT_EQ(ViewLevel, 1);
+  EXPECT_EQ(Zoom, 2);
+  EXPECT_EQ(PointerSize, 3);
+  EXPECT_EQ(SnapGrid, 0);
+  EXPECT_EQ(RotateDegree, 30);
+  EXPECT_EQ(TwistDegree, 60);
+  EXPECT_EQ(PreViewZoom, 1.02);
+  EXPECT_EQ(TgaSize, 512);
+  EXPECT_FALSE(SculptTransparent);
+  EXPECT_FALSE(MaximizedWindow);
+}
+
+struct ClampCase {
+  const char* name;
+  const char* stored;
+  int32_t* variable;
+  int32_t expected;
+};
+
+std::ostream& operator<<(std::ostream& os, const ClampCase& c) {
+  return os << c.name << "=" << c.stored;
+}
+
+class SettingsClamp : public Settings, public ::testing::WithParamInterface<ClampCase> {};
+
+TEST_P(SettingsClamp, LoadAppliesClamp) {
+  const ClampCase c = GetParam();
+  Put(c.name, QString::fromLatin1(c.stored));
+  LoadSettings();
+  EXPECT_EQ(*c.variable, c.expected) << c.name << " = " << c.stored;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsClamp,
+    ::testing::Values(ClampCase{"TgaSize", "100", &TgaSize, 128}, ClampCase{"TgaSize", "1024", &TgaSize, 128},
+                      ClampCase{"TgaSize", "64", &TgaSize, 64}, ClampCase{"Zoom", "0", &Zoom, 1},
+                      ClampCase{"Zoom", "9", &Zoom, 8}, ClampCase{"Zoom", "5", &Zoom, 5},
+                      ClampCase{"Zoom", "abc", &Zoom, 2}, ClampCase{"Pointer Size", "0", &PointerSize, 1},
+                      ClampCase{"Pointer Size", "25", &PointerSize, 20}, ClampCase{"Grid", "-3", &SnapGrid, 0},
+                      ClampCase{"Grid", "3", &SnapGrid, 3}, ClampCase{"RotateDegree", "0", &RotateDegree, 1},
+                      ClampCase{"RotateDegree", "360", &RotateDegree, 180},
+                      ClampCase{"TwistDegree", "0", &TwistDegree, 1},
+                      ClampCase{"TwistDegree", "360", &TwistDegree, 180},
+                      ClampCase{"View Level", "3", &ViewLevel, 3}, ClampCase{"View Level", "4", &ViewLevel, 4}));
+
+TEST_F(Settings, SaveWritesTextFlagsAndDoubleBytes) {
+  ViewLevel = 4;
+  Zoom = 7;
+  SculptTransparent = true;
+  MaximizedWindow = false;
+  SaveSettings(true);
+  QSettings s = Store();
+  s.beginGroup(QStringLiteral("Setup"));
+  EXPECT_EQ(s.value(QStringLiteral("View Level")).toString(), QStringLiteral("4"));
+  EXPECT_EQ(s.value(QStringLiteral("Zoom")).toString(), QStringLiteral("7"));
+  EXPECT_EQ(s.value(QStringLiteral("Maximized Window")).toString(), QStringLiteral("1"));
+  EXPECT_EQ(s.value(QStringLiteral("SculptTransparent")).toString(), QStringLiteral("1"));
+  EXPECT_EQ(s.value(QStringLiteral("PreViewZoom")).toByteArray(),
+            QByteArray::fromHex("52B81E85EB51F03F"));
+  EXPECT_EQ(s.childKeys().size(), 10);
+  EXPECT_FALSE(MaximizedWindow);  // the argument is stored, the variable untouched
+}
+
+TEST_F(Settings, RoundTripRestoresEveryValue) {
+  ViewLevel = 4;
+  Zoom = 8;
+  PointerSize = 5;
+  SnapGrid = 4;
+  RotateDegree = 45;
+  TwistDegree = 90;
+  PreViewZoom = 1.1;
+  TgaSize = 256;
+  SculptTransparent = true;
+  SaveSettings(true);
+  ViewLevel = 1;
+  Zoom = 2;
+  PointerSize = 3;
+  SnapGrid = 0;
+  RotateDegree = 30;
+  TwistDegree = 60;
+  PreViewZoom = 1.02;
+  TgaSize = 512;
+  SculptTransparent = false;
+  LoadSettings();
+  EXPECT_EQ(ViewLevel, 4);
+  EXPECT_EQ(Zoom, 8);
+  EXPECT_EQ(PointerSize, 5);
+  EXPECT_EQ(SnapGrid, 4);
+  EXPECT_EQ(RotateDegree, 45);
+  EXPECT_EQ(TwistDegree, 90);
+  EXPECT_EQ(PreViewZoom, 1.1);
+  EXPECT_EQ(TgaSize, 256);
+  EXPECT_TRUE(SculptTransparent);
+  EXPECT_TRUE(MaximizedWindow);
+}
+
+TEST_F(Settings, UnreadableValuesKeepCurrentAndLoadingGoesOn) {
+  Put("PreViewZoom", QByteArray("\x01\x02\x03", 3));
+  Put("Maximized Window", QVariant(QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+  Put("TgaSize", QStringLiteral("9999"));
+  Put("Zoom", QStringLiteral("20"));
+  PreViewZoom = 1.5;
+  LoadSettings();
+  EXPECT_EQ(PreViewZoom, 1.5);
+  EXPECT_FALSE(MaximizedWindow);
+  EXPECT_EQ(TgaSize, 128);  // later values and the clamps still run
+  EXPECT_EQ(Zoom, 8);
+}

@@ -1,0 +1,67 @@
+// Helpers shared by the profile editors, the "Bitmap" page and the grid texture:
+// the square editor image, page backgrounds, coordinate mappings, snapping and
+// the colours and labels of grid indices. They keep no state; they read Zoom,
+// SnapGrid, Cols, Rows and CapRows.
+//
+// Editor images and backgrounds are QImage::Format_RGB32 (0xffRRGGBB per pixel):
+// the format QPainter draws fastest onto. Rounding to an integer always goes
+// through float32 first, then to the nearest integer with halves to even.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPen>
+#include <QPolygon>
+#include <QString>
+#include <cstdint>
+
+#include "uSculptedPrim.h"
+
+namespace tarven {
+
+// Side of a loaded background picture.
+constexpr int kBackgroundSize = 512;
+
+// Sizes `image` to 255 * Zoom pixels square (Format_RGB32) and fills it: the
+// background stretched over the whole image when `show` is set, otherwise white.
+// A null background counts as a white one. Returns the size.
+int32_t PrepareEditorImage(QImage& image, bool show, const QImage& background);
+
+// As PrepareEditorImage, and paints the cross-section `polygon`:
+// with `show`, the polygon is given in the 512 x 512 pixels of the background;
+// every pixel inside or on it is darkened to 0.8 of its value before the
+// picture is stretched over the image (the background itself is not changed);
+// without, the polygon is given in image pixels and drawn filled and outlined
+// in grey (204, 204, 204) on white. Returns the size.
+int32_t PrepareEditorImagePoly(QImage& image, bool show, const QImage& background, const QPolygon& polygon);
+
+// Loads the picture in `fileName` (any format of LoadPicture), stretches it to
+// 512 x 512 with Lanczos-3 (aspect not kept) and stores it in `background`
+// (Format_RGB32). Throws std::runtime_error naming the file when it cannot be
+// read; `background` is then unchanged.
+void LoadBackgroundImage(const QString& fileName, QImage& background);
+
+// Pixel of a coordinate v in [-1, 1] on the editor image: Round((127v + 127) * Zoom).
+int32_t CoordToScreen(float v);
+
+// The flipped unit scale 127 - 127v: +1 at 0, -1 at 254.
+float CoordToUnitsFlipped(float v);
+
+// Snaps x, y and z of every selected point of the used grid to multiples of
+// SnapGrid / 127. Does nothing when SnapGrid <= 0.
+void SnapToGrid(TSPCtrlState& cs);
+
+// One hexadecimal digit: (i div 2) mod 16.
+QString ColumnLabel(int32_t i);
+
+// "G" for the last row (Rows - 1), otherwise as ColumnLabel.
+QString RowLabel(int32_t l);
+
+// Colour of grid index `index`: kind 1 (rows) and index = CapRows magenta,
+// else multiples of 8 red, of 4 blue, even black, odd grey (128, 128, 128).
+// Kind 0 is for columns.
+QColor GridPenColor(int32_t index, int32_t kind);
+void SetGridPenColor(int32_t index, QColor& pen, int32_t kind);
+void SetGridPenColor(int32_t index, QPen& pen, int32_t kind);
+
+}  // namespace tarven

@@ -1,0 +1,273 @@
+#include "uSculptedTarven.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+#include <QRect>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+
+#include "uEditorCanvas.h"
+#include "uReg.h"
+
+namespace tarven {
+
+namespace {
+
+// Index of the lathe page's background flag in ShowBackground.
+constexpr int kLathePage = 0;
+
+// Step between shown rows; a broken level never stalls the loops.
+int ShownStep() { return ViewLevel > 0 ? ViewLevel : 1; }
+
+// Distance from the z axis, in double from the stored float32 values.
+double Radius(const TVector3f& p) {
+  const double x = p.x, y = p.y;
+  return std::sqrt(x * x + y * y);
+}
+
+// Through float32 to the nearest integer, halves to even; saturating, NaN 0.
+int32_t RoundPixel(double v) {
+  const float f = static_cast<float>(v);
+  if (std::isnan(f)) return 0;
+  const double n = std::nearbyint(static_cast<double>(f));
+  if (n <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  if (n >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(n);
+}
+
+struct TScreenPoint {
+  int32_t x;
+  int32_t y;
+};
+
+TScreenPoint ScreenOf(const TVector3f& p) { return {TarvenScreenX(p.x, p.y), CoordToScreen(p.z)}; }
+
+// Calls f(j) for every shown row, bottom to top: 0, V, 2V, ... and Rows - 1.
+template <typename F>
+void ForShownRows(F&& f) {
+  const int v = ShownStep();
+  const int top = Rows - 1;
+  for (int j = 0; j < top; j += v) f(j);
+  f(top);
+}
+
+// Whether (sx, sy) lies in [lo, hi] on both axes, in 64 bits so that
+// saturated screen positions cannot overflow.
+bool InBox(TScreenPoint s, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  return x0 <= s.x && s.x <= x1 && y0 <= s.y && s.y <= y1;
+}
+
+}  // namespace
+
+int32_t TarvenScreenX(float x, float y) {
+  const double r = Radius({x, y, 0.0f});
+  return RoundPixel((127.0 * r + 127.0) * Zoom);
+}
+
+bool TarvenPointDown(TSPCtrlState& cs, int32_t X, int32_t Y, bool Add) {
+  const int64_t p = PointerSize;
+  const int v = ShownStep();
+  const int top = Rows - 1;
+  int hit = -1;
+  auto test = [&](int j) {
+    if (hit >= 0) return;
+    const TScreenPoint s = ScreenOf(cs.CP[0][j]);
+    if (InBox(s, int64_t{X} - p, int64_t{Y} - p, int64_t{X} + p, int64_t{Y} + p)) hit = j;
+  };
+  // Top row first, then the other shown rows downwards: the higher row wins.
+  test(top);
+  for (int j = ((top - 1) / v) * v; j >= 0; j -= v) test(j);
+
+  bool wasSelected = false;
+  if (hit >= 0) {
+    wasSelected = cs.SP[0][hit] != 0;
+    cs.SP[0][hit] = 1;
+  }
+  if (!Add && (hit < 0 || !wasSelected)) {
+    ForShownRows([&](int j) {
+      if (j != hit) cs.SP[0][j] = 0;
+    });
+  }
+  UpdateCtrlState(cs);
+  CopyCPToDP(cs);
+  return hit >= 0;
+}
+
+void TarvenSelectRect(TSPCtrlState& cs, int32_t X0, int32_t Y0, int32_t X1, int32_t Y1, bool Add) {
+  if (!Add) ClearSelection(cs.SP);
+  const int64_t left = std::min(X0, X1), right = std::max(X0, X1);
+  const int64_t upper = std::min(Y0, Y1), lower = std::max(Y0, Y1);
+  ForShownRows([&](int j) {
+    if (InBox(ScreenOf(cs.CP[0][j]), left, upper, right, lower)) cs.SP[0][j] = 1;
+  });
+  UpdateCtrlState(cs);
+  CopyCPToDP(cs);
+}
+
+void TarvenMove(TSPCtrlState& cs, int32_t DX, int32_t DY) {
+  const double d = DX / 127.0;
+  const double dz = DY / 127.0;
+  ForShownRows([&](int j) {
+    if (!cs.SP[0][j]) return;
+    const TVector3f& from = cs.DP[0][j];
+    TVector3f& to = cs.CP[0][j];
+    const double r = Radius(from);
+    if (r > 0.0) {
+      // Same direction as in DP, distance r + d (negative: across the axis).
+      to.x = static_cast<float>((r + d) * from.x / r);
+      to.y = static_cast<float>((r + d) * from.y / r);
+    } else {
+      to.x = static_cast<float>(d);
+      to.y = 0.0f;
+    }
+    to.z = static_cast<float>(from.z - dz);
+    if (SnapGrid > 0) SnapToGrid(cs);
+  });
+  TarvenUpdateRings(cs);
+  ClampPoints(cs.CP);
+  UpdateCtrlState(cs);
+}
+
+void TarvenSetRadius(TSPCtrlState& cs, int32_t J, double R) {
+  if (J < 0 || J >= Rows) return;
+  TVector3f& p = cs.CP[0][J];
+  const double r = Radius(cs.DP[0][J]);
+  if (r > 0.0) {
+    p.x = static_cast<float>(p.x / r * R);
+    p.y = static_cast<float>(p.y / r * R);
+  } else {
+    p.x = static_cast<float>(R);
+    p.y = 0.0f;
+  }
+}
+
+void TarvenUpdateRings(TSPCtrlState& cs) {
+  const int top = Rows - 1;
+  if (cs.SP[0][0]) {
+    cs.CP[0][0].x = 0.0f;
+    cs.CP[0][0].y = 0.0f;
+  }
+  if (cs.SP[0][top]) {
+    cs.CP[0][top].x = 0.0f;
+    cs.CP[0][top].y = 0.0f;
+  }
+  const double turn = 2.0 * std::numbers::pi / (Cols - 1);
+  for (int j = 1; j <= top - 1; ++j) {
+    if (!cs.SP[0][j]) continue;
+    const double rD = Radius(cs.DP[0][j]);
+    const double rC = Radius(cs.CP[0][j]);
+    const float z = cs.CP[0][j].z;
+    if (rD > 0.0) {
+      for (int i = 1; i <= Cols - 2; ++i) {
+        const TVector3f& from = cs.DP[i][j];
+        cs.CP[i][j] = {static_cast<float>(from.x / rD * rC), static_cast<float>(from.y / rD * rC), z};
+      }
+    } else {
+      for (int i = 1; i <= Cols - 2; ++i) {
+        const double a = turn * i;
+        cs.CP[i][j] = {static_cast<float>(rC * std::cos(a)), static_cast<float>(rC * std::sin(a)), z};
+      }
+    }
+  }
+}
+
+void TarvenSelectAll(TSPCtrlState& cs) {
+  ClearSelection(cs.SP);
+  ForShownRows([&](int j) { cs.SP[0][j] = 1; });
+  UpdateCtrlState(cs);
+  CopyCPToDP(cs);
+}
+
+void TarvenBuildGrid(TControlPoints& cp) {
+  const int top = Rows - 1;
+  for (int i = 1; i <= Cols - 1; ++i) {
+    cp[i][0] = cp[0][0];
+    cp[i][top] = cp[0][top];
+  }
+  for (int j = 1; j <= top - 1; ++j) {
+    const double rC = Radius(cp[0][j]);
+    for (int i = 1; i <= Cols - 2; ++i) {
+      TVector3f& p = cp[i][j];
+      const double r = Radius(p);
+      if (r > 0.0) {
+        p.x = static_cast<float>(p.x * rC / r);
+        p.y = static_cast<float>(p.y * rC / r);
+      } else {
+        p.x = 0.0f;
+        p.y = 0.0f;
+      }
+      p.z = cp[0][j].z;
+    }
+    cp[Cols - 1][j] = cp[0][j];
+  }
+}
+
+void TarvenDraw(const TSPCtrlState& cs, QImage& image, const QImage& background) {
+  const int32_t size = PrepareEditorImage(image, ShowBackground[kLathePage], background);
+  const int32_t z = Zoom;
+  const int v = ShownStep();
+  const int top = Rows - 1;
+  const int inner = (Rows - 2) / v;  // shown rows strictly between the poles
+
+  // Bottom pole, inner shown rows upward, top pole, then the inner rows
+  // mirrored about the axis from the top down.
+  QPolygon outline(2 * inner + 2);
+  const int32_t mirror = 254 * z;
+  auto put = [&](int k, int j) {
+    const TScreenPoint s = ScreenOf(cs.CP[0][j]);
+    outline.setPoint(k, s.x, s.y);
+  };
+  put(0, 0);
+  for (int k = 1; k <= inner; ++k) put(k, k * v);
+  put(inner + 1, top);
+  for (int k = 1; k <= inner; ++k) {
+    const QPoint q = outline.point(inner + 1 - k);
+    outline.setPoint(inner + 1 + k, mirror - q.x(), q.y());
+  }
+
+  QPainter painter(&image);
+  const QColor silhouette(0xEE, 0xEE, 0xEE);
+  painter.setPen(QPen(silhouette, 1));
+  painter.setBrush(QBrush(silhouette, Qt::SolidPattern));
+  painter.drawPolygon(outline, Qt::OddEvenFill);
+  painter.setBrush(Qt::NoBrush);
+
+  if (SnapGrid > 0) {
+    painter.setPen(QPen(QColor(192, 192, 192), 1));
+    const int32_t step = SnapGrid * z;
+    for (int32_t t = (SnapGrid - 1) * z; t < size; t += step) {
+      painter.drawLine(t, 0, t, size);
+      painter.drawLine(0, t, size, t);
+    }
+  }
+
+  painter.setPen(QPen(Qt::black, 1));
+  painter.drawLine(127 * z, 0, 127 * z, 256 * z);
+  painter.drawPolyline(outline.constData(), inner + 2);
+
+  const int32_t p = PointerSize;
+  QPen pen(Qt::black, 1);
+  ForShownRows([&](int j) {
+    SetGridPenColor(j, pen, 1);
+    painter.setPen(pen);
+    if (cs.SP[0][j])
+      painter.setBrush(QBrush(pen.color(), Qt::SolidPattern));
+    else
+      painter.setBrush(Qt::NoBrush);
+    // The mark's box covers X - P .. X + P - 1 on both axes.
+    const QPoint c = outline.point(j == top ? inner + 1 : j / v);
+    const QRect box(c.x() - p, c.y() - p, 2 * p - 1, 2 * p - 1);
+    if (j % 2 == 0)
+      painter.drawRect(box);
+    else
+      painter.drawEllipse(box);
+  });
+}
+
+}  // namespace tarven

@@ -69,9 +69,10 @@ struct TPackParams {
 // Today at 00:00:00, local time: the default TGA_Date.
 QDateTime TGADefaultDate();
 
-// The pack's progress record. OnProgress, when set, receives the percentage
-// done after each row and may set the abort flag it is handed (which is
-// Aborting) to stop the read or write after that row.
+// The pack's progress record. Each read and write clears Aborting first.
+// OnProgress, when set, receives the percentage done after each row and the
+// abort flag (which is Aborting); a read stops after the row at whose end the
+// flag is set, a write always writes every row.
 using TPackProgressEvent = std::function<void(int percent, bool& aborting)>;
 struct TPackProgress {
   TPackProgressEvent OnProgress;
@@ -110,10 +111,12 @@ size_t EncodeTGARunLength(const uint8_t* row, int n, int bytesPerPixel, uint8_t*
 bool IsTGAStream(QIODevice& stream);
 
 // Reads one TGA image whose data runs from the stream's position to its end.
-// Bitmap: allocated anew, Format_Mono for depth 1 (colour 0 black, 1 white),
-// else Format_BGR888. alphaMask: filled, created or emptied by the read; made
-// (Format_Grayscale8, 255 = opaque) unless noAlpha when the depth is 32 or the
-// colour map has 32-bit entries, and emptied again when all its values are 0.
+// Bitmap: allocated anew, Format_Mono for depth 1 (colour table: palette
+// entries 0 and 1, black and white unless the file has a colour map), else
+// Format_BGR888. alphaMask: after a read past the header it holds this image's
+// alpha plane (Format_Grayscale8, 255 = opaque) or is null; a plane is made,
+// unless noAlpha, when the depth is 32 or the colour-map entry size is 32, and
+// is emptied again when all its values are 0.
 // params: TGA_ values (defaults, then the TGA 2.0 extension area), and for an
 // accepted header the descriptor, compression, palette results and image
 // properties. headerOnly stops after the parameters (nothing allocated).

@@ -1,0 +1,343 @@
+// TGA writer: depth choice, header, rows (plain or run-length), extension area, footer.
+#include <QIODevice>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "uColorQuantize.h"
+#include "uTgaCodec.h"
+#include "uTgaFormat.h"
+
+namespace tarven {
+
+QDateTime TGADefaultDate() { return QDateTime(QDate::currentDate(), QTime(0, 0, 0)); }
+
+TPackParams::TPackParams() : TGA_Date(TGADefaultDate()) {}
+
+void TPackParams::FreeColorMap() {
+  ColorMap.clear();
+  ColorMapCount = 0;
+}
+
+namespace {
+
+template <int Bpp>
+inline bool SamePixel(const uint8_t* a, const uint8_t* b) {
+  if constexpr (Bpp == 1) return a[0] == b[0];
+  if constexpr (Bpp == 3) return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+  return std::memcmp(a, b, Bpp) == 0;
+}
+
+template <int Bpp>
+size_t EncodeRow(const uint8_t* row, int n, int bpp, uint8_t* out) {
+  const int b = Bpp ? Bpp : bpp;
+  auto px = [row, b](int i) { return row + size_t(i) * size_t(b); };
+  auto same = [b](const uint8_t* x, const uint8_t* y) {
+    if constexpr (Bpp != 0) return SamePixel<Bpp>(x, y);
+    return std::memcmp(x, y, size_t(b)) == 0;
+  };
+  uint8_t* o = out;
+  int p = 0;
+  while (p < n) {
+    const uint8_t* c = px(p);
+    int count = 1;
+    ++p;
+    while (p < n && count < 128 && same(px(p), c)) ++p, ++count;
+    if (count >= 2) {
+      *o++ = uint8_t((count - 1) + 128);
+      std::memcpy(o, c, size_t(b));
+      o += b;
+      continue;
+    }
+    const int s = p - 1;
+    int k = 0;
+    while (s + k < n - 1 && k < 127 && !same(px(s + k), px(s + k + 1))) ++k;
+    if (s + k == n - 1) ++k;
+    *o++ = uint8_t(k - 1);
+    std::memcpy(o, px(s), size_t(k) * size_t(b));
+    o += size_t(k) * size_t(b);
+    p = s + k;
+  }
+  return size_t(o - out);
+}
+
+// Working state of one write.
+struct TTgaWriteState {
+  TTgaWriteState(QIODevice& st, TPackProgress& pr) : stream(st), progress(pr) {}
+  QIODevice& stream;
+  TPackProgress& progress;
+  qint64 start = 0;
+  int width = 0, height = 0;
+  int depth = 24;
+  bool compressed = false;
+  bool grey = false;
+  QImage source;  // Format_BGR888 or Format_Mono
+  bool invertBits = false;  // a Mono bitmap whose colour 0 is the lighter one
+  QImage mask;              // Format_Grayscale8 / Alpha8, or null
+  std::array<TPackRGB, 256> palette{};
+  std::array<uint8_t, 256> greyOf{};  // grey level of each palette entry
+  std::optional<TColorQuantizer> quantizer;
+  std::vector<uint8_t> rowBuf, packetBuf, outRow, indexes;
+};
+
+// The one write step: a short write sets the abort flag, the writing goes on.
+void WriteTGABytes(TTgaWriteState& st, const void* data, size_t size) {
+  if (size == 0) return;
+  const qint64 done = st.stream.write(static_cast<const char*>(data), qint64(size));
+  if (done != qint64(size)) st.progress.Aborting = true;
+}
+
+void WriteTGAHeader(TTgaWriteState& st, const TPackParams& params) {
+  const QByteArray id = params.TGA_Descriptor.left(kTgaMaxDescriptor);
+  uint8_t cmapType = 0, imageType = 2, entrySize = 0;
+  int cmapLength = 0;
+  switch (st.depth) {
+    case 1: imageType = 3; break;
+    case 4: cmapType = 1, imageType = 1, cmapLength = 16, entrySize = 24; break;
+    case 8:
+      cmapType = st.grey ? 0 : 1;
+      imageType = st.grey ? 3 : 1;
+      cmapLength = 256, entrySize = 24;
+      break;
+    default: break;
+  }
+  if (st.compressed) imageType = uint8_t(imageType + 8);
+
+  uint8_t h[kTgaHeaderSize] = {};
+  h[0] = uint8_t(id.size() + 1);
+  h[1] = cmapType;
+  h[2] = imageType;
+  PutWord(h + 5, uint16_t(cmapLength));
+  h[7] = entrySize;
+  PutWord(h + 8, uint16_t(params.TGA_XPos));
+  PutWord(h + 10, uint16_t(params.TGA_YPos));
+  PutWord(h + 12, uint16_t(st.width));
+  PutWord(h + 14, uint16_t(st.height));
+  h[16] = uint8_t(st.depth);
+  h[17] = st.depth == 32 ? 0x28 : 0x20;
+  WriteTGABytes(st, h, sizeof h);
+
+  QByteArray idBytes = id;
+  idBytes.append('\0');
+  WriteTGABytes(st, idBytes.constData(), size_t(idBytes.size()));
+
+  if (cmapType == 1) {
+    std::vector<uint8_t> map(size_t(cmapLength) * 3);
+    for (int i = 0; i < cmapLength; ++i) {
+      map[size_t(i) * 3] = st.palette[size_t(i)].Blue;
+      map[size_t(i) * 3 + 1] = st.palette[size_t(i)].Green;
+      map[size_t(i) * 3 + 2] = st.palette[size_t(i)].Red;
+    }
+    WriteTGABytes(st, map.data(), map.size());
+  }
+}
+
+// Palette indexes of one source row (depths 4 and 8).
+void IndexRow(TTgaWriteState& st, int y) {
+  const uint8_t* s = st.source.constScanLine(y);
+  if (st.quantizer) {
+    st.quantizer->MapRow(s, st.width, st.indexes.data());
+    return;
+  }
+  for (int x = 0; x < st.width; ++x) st.indexes[size_t(x)] = ((s[x >> 3] >> (7 - (x & 7))) & 1) ^ st.invertBits;
+}
+
+// The row converter: row y at the file's depth (24 bits for depth 32). Returns
+// the row and its length in bytes.
+const uint8_t* ConvertRow(TTgaWriteState& st, int y, size_t& length) {
+  switch (st.depth) {
+    case 1: {
+      length = size_t(st.width + 7) / 8;
+      uint8_t* d = st.rowBuf.data();
+      std::memcpy(d, st.source.constScanLine(y), length);
+      if (st.invertBits)
+        for (size_t i = 0; i < length; ++i) d[i] = uint8_t(~d[i]);
+      if (st.width & 7) d[length - 1] &= uint8_t(0xFF00 >> (st.width & 7));
+      return d;
+    }
+    case 4: {
+      IndexRow(st, y);
+      length = size_t(st.width + 1) / 2;
+      uint8_t* d = st.rowBuf.data();
+      for (size_t i = 0; i < length; ++i) {
+        const size_t x = i * 2;
+        const uint8_t lo = x + 1 < size_t(st.width) ? st.indexes[x + 1] & 15 : 0;
+        d[i] = uint8_t(((st.indexes[x] & 15) << 4) | lo);
+      }
+      return d;
+    }
+    case 8: {
+      IndexRow(st, y);
+      length = size_t(st.width);
+      if (st.grey)
+        for (uint8_t& v : st.indexes) v = st.greyOf[v];
+      return st.indexes.data();
+    }
+    default:
+      length = size_t(st.width) * 3;
+      return st.source.constScanLine(y);
+  }
+}
+
+void WriteTGAPixels(TTgaWriteState& st) {
+  const int bpp = st.depth == 24 ? 3 : 1;
+  for (int y = 0; y < st.height; ++y) {
+    size_t length = 0;
+    const uint8_t* row = ConvertRow(st, y, length);
+    if (st.compressed) {
+      const size_t n = EncodeTGARunLength(row, st.width, bpp, st.packetBuf.data());
+      WriteTGABytes(st, st.packetBuf.data(), n);
+    } else if (st.depth == 32) {
+      uint8_t* o = st.outRow.data();
+      const uint8_t* a = nullptr;
+      if (y < st.mask.height()) a = st.mask.constScanLine(y);
+      const int aw = a ? std::min(st.width, st.mask.width()) : 0;
+      for (int x = 0; x < aw; ++x, o += 4, row += 3) {
+        o[0] = row[0];
+        o[1] = row[1];
+        o[2] = row[2];
+        o[3] = a[x];
+      }
+      for (int x = aw; x < st.width; ++x, o += 4, row += 3) {
+        o[0] = row[0];
+        o[1] = row[1];
+        o[2] = row[2];
+        o[3] = 255;
+      }
+      WriteTGABytes(st, st.outRow.data(), st.outRow.size());
+    } else {
+      WriteTGABytes(st, row, length);
+    }
+    if (st.progress.OnProgress) st.progress.OnProgress(int((y + 1) * 100LL / st.height), st.progress.Aborting);
+  }
+}
+
+// Copies text into a field of fieldSize bytes, keeping its terminating zero.
+// An embedded zero byte ends the text there.
+void PutText(uint8_t* field, size_t fieldSize, const QByteArray& text) {
+  const size_t n = std::min(size_t(text.size()), fieldSize - 1);
+  for (size_t i = 0; i < n && text[qsizetype(i)] != '\0'; ++i) field[i] = uint8_t(text[qsizetype(i)]);
+}
+
+uint16_t Ratio10000(double value) {
+  const double v = std::trunc(value * 10000.0);
+  if (!(v > 0)) return 0;  // also NaN
+  return v >= 65535.0 ? 65535 : uint16_t(v);
+}
+
+void WriteTGAExtensionArea(TTgaWriteState& st, const TPackParams& params) {
+  uint8_t e[kTgaExtensionSize] = {};
+  PutWord(e, kTgaExtensionSize);
+  PutText(e + 2, 41, params.TGA_Author);
+  if (params.TGA_Date.isValid()) {
+    const QDate d = params.TGA_Date.date();
+    const QTime t = params.TGA_Date.time();
+    PutWord(e + 367, uint16_t(d.month()));
+    PutWord(e + 369, uint16_t(d.day()));
+    PutWord(e + 371, uint16_t(d.year()));
+    PutWord(e + 373, uint16_t(t.hour()));
+    PutWord(e + 375, uint16_t(t.minute()));
+    PutWord(e + 377, uint16_t(t.second()));
+  }
+  PutText(e + 379, 41, params.TGA_ImageName);
+  e[470] = 0;
+  e[471] = params.TGA_Background.Red;
+  e[472] = params.TGA_Background.Green;
+  e[473] = params.TGA_Background.Blue;
+  PutWord(e + 474, Ratio10000(params.TGA_AspectRatio));
+  PutWord(e + 476, 10000);
+  PutWord(e + 478, Ratio10000(params.TGA_Gamma));
+  PutWord(e + 480, 10000);
+  WriteTGABytes(st, e, sizeof e);
+}
+
+void WriteTGAFooter(TTgaWriteState& st, const TPackParams& params) {
+  const qint64 offset = st.stream.pos() - st.start;
+  WriteTGAExtensionArea(st, params);
+  uint8_t f[kTgaFooterSize] = {};
+  PutLong(f, uint32_t(offset));
+  std::memcpy(f + 8, kTgaSignature, sizeof kTgaSignature);  // its zero byte included
+  WriteTGABytes(st, f, sizeof f);
+}
+
+}  // namespace
+
+size_t EncodeTGARunLength(const uint8_t* row, int n, int bytesPerPixel, uint8_t* out) {
+  switch (bytesPerPixel) {
+    case 1: return EncodeRow<1>(row, n, 1, out);
+    case 3: return EncodeRow<3>(row, n, 3, out);
+    default: return EncodeRow<0>(row, n, bytesPerPixel, out);
+  }
+}
+
+void WriteTGAStream(QIODevice& stream, const QImage& bitmap, TPackParams& params, TPackProgress& progress,
+                    const QImage& alphaMask) {
+  progress.Aborting = false;
+  const bool mono = bitmap.format() == QImage::Format_Mono;
+  if (bitmap.format() != QImage::Format_BGR888 && !mono) return;
+  if (bitmap.width() > 65535 || bitmap.height() > 65535) {
+    progress.Aborting = true;
+    return;
+  }
+
+  TTgaWriteState st(stream, progress);
+  st.start = stream.pos();
+  st.width = bitmap.width();
+  st.height = bitmap.height();
+  st.source = bitmap;
+  if (mono && bitmap.colorCount() >= 2) st.invertBits = qGray(bitmap.color(0)) > qGray(bitmap.color(1));
+  st.compressed = params.TGA_Compressed;
+
+  const int bits = params.SamplesPerPixel == 1 ? params.BitsPerSample : 0;
+  if (bits == 1) {
+    st.depth = 1;
+    if (!mono) st.source = ToBlackAndWhite(bitmap), st.invertBits = false;
+    st.palette[1] = TPackRGB{255, 255, 255};
+    params.TGA_Compressed = false;
+  } else if (bits == 4 || bits == 8) {
+    st.depth = bits;
+    const int colors = bits == 4 ? 16 : 256;
+    if (!mono) {
+      st.quantizer.emplace(bitmap, colors);
+      std::copy(st.quantizer->Palette().begin(), st.quantizer->Palette().end(), st.palette.begin());
+    } else {
+      st.palette[1] = TPackRGB{255, 255, 255};  // the bits become indexes 0 (black) and 1 (white)
+    }
+    params.FreeColorMap();
+    params.ColorMap.assign(st.palette.begin(), st.palette.begin() + colors);
+    params.ColorMapCount = colors;
+    if (bits == 4) params.TGA_Compressed = false;
+    st.grey = bits == 8 && params.TGA_GrayLevel;
+  } else if (!alphaMask.isNull()) {
+    st.depth = 32;
+    params.TGA_Compressed = false;
+    st.mask = alphaMask.format() == QImage::Format_Grayscale8 || alphaMask.format() == QImage::Format_Alpha8
+                  ? alphaMask
+                  : alphaMask.convertToFormat(QImage::Format_Grayscale8);
+  } else {
+    st.depth = 24;
+  }
+  if (mono && st.depth >= 24) st.source = bitmap.convertToFormat(QImage::Format_BGR888);
+  for (size_t i = 0; i < 256; ++i)
+    st.greyOf[i] = PackGreyLevel(st.palette[i].Red, st.palette[i].Green, st.palette[i].Blue);
+  st.compressed = params.TGA_Compressed;
+  if (st.source.isNull() || (st.depth == 32 && st.mask.isNull())) {  // a copy could not be made
+    progress.Aborting = true;
+    return;
+  }
+
+  const size_t w = size_t(st.width);
+  st.rowBuf.resize(3 * w);
+  st.indexes.resize(w);
+  if (st.compressed) st.packetBuf.resize(9 * w);
+  if (st.depth == 32) st.outRow.resize(4 * w);
+
+  WriteTGAHeader(st, params);
+  WriteTGAPixels(st);
+  WriteTGAFooter(st, params);
+}
+
+}  // namespace tarven

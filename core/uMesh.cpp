@@ -1,9 +1,17 @@
 #include "uMesh.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
+#include "uEditorCanvas.h"
 #include "uReg.h"
 
 namespace tarven {
@@ -50,6 +58,46 @@ void BuildNormals(TFreeForm& ff) {
     ff.Normals[i].x *= s;
     ff.Normals[i].y *= s;
     ff.Normals[i].z *= s;
+  }
+}
+
+// 96 dpi, so that 16 points are always the same number of pixels.
+constexpr int kDotsPerMeter96 = 3780;
+// Grid lines: one cell is 16 texture pixels.
+constexpr int kCellPixels = 16;
+
+QImage NewImage(int w, int h, QImage::Format format) {
+  QImage image(w, h, format);
+  if (image.isNull()) throw std::bad_alloc();
+  return image;
+}
+
+// Red, green, blue of one picture row into RGBA bytes, alpha from the mask row
+// (opaque without one). The picture is RGB32, ARGB32, BGR888 or RGB888.
+void PutTextureRow(const QImage& pic, int y, const uchar* alpha, int w, uchar* dst) {
+  const uchar* src = pic.constScanLine(y);
+  switch (pic.format()) {
+    case QImage::Format_BGR888:
+    case QImage::Format_RGB888: {
+      const bool bgr = pic.format() == QImage::Format_BGR888;
+      for (int x = 0; x < w; ++x, src += 3, dst += 4) {
+        dst[0] = bgr ? src[2] : src[0];
+        dst[1] = src[1];
+        dst[2] = bgr ? src[0] : src[2];
+        dst[3] = alpha ? alpha[x] : 255;
+      }
+      break;
+    }
+    default: {
+      const QRgb* px = reinterpret_cast<const QRgb*>(src);
+      for (int x = 0; x < w; ++x, dst += 4) {
+        dst[0] = uchar(qRed(px[x]));
+        dst[1] = uchar(qGreen(px[x]));
+        dst[2] = uchar(qBlue(px[x]));
+        dst[3] = alpha ? alpha[x] : 255;
+      }
+      break;
+    }
   }
 }
 
@@ -104,6 +152,89 @@ void BuildMesh(const TControlPoints& CP, TFreeForm& FreeForm) {
 void RefreshMesh(TSPCtrlState& State, TFreeForm& FreeForm) {
   CopyCPToDP(State);
   BuildMesh(State.CP, FreeForm);
+}
+
+void MakeTextureBitmap(const QImage& Picture, const QImage& Mask, QImage& GLBitmap) {
+  const int w = TexWidth, h = TexHeight;
+  if (Picture.width() < w || Picture.height() < h ||
+      (!Mask.isNull() && (Mask.width() < w || Mask.height() < h)))
+    throw std::invalid_argument("texture picture or mask smaller than the texture");
+  QImage pic = Picture;
+  switch (pic.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_BGR888:
+    case QImage::Format_RGB888:
+      break;
+    default:
+      pic = pic.convertToFormat(QImage::Format_RGB32);
+  }
+  QImage mask = Mask;
+  if (!mask.isNull() && mask.format() != QImage::Format_Grayscale8)
+    mask = mask.convertToFormat(QImage::Format_Grayscale8);
+
+  QImage out = NewImage(w, h, QImage::Format_RGBA8888);
+  // Row 0 of the texture is the bottom row of the picture.
+  for (int y = 0; y < h; ++y)
+    PutTextureRow(pic, y, mask.isNull() ? nullptr : mask.constScanLine(y), w, out.scanLine(h - 1 - y));
+  GLBitmap = std::move(out);
+}
+
+void DrawGridTexture(QImage& Bitmap, int ColKind, int RowKind) {
+  const int w = TexWidth, h = TexHeight;
+  if (Bitmap.width() != w || Bitmap.height() != h || Bitmap.format() != QImage::Format_RGB32)
+    Bitmap = NewImage(w, h, QImage::Format_RGB32);
+  Bitmap.setDotsPerMeterX(kDotsPerMeter96);
+  Bitmap.setDotsPerMeterY(kDotsPerMeter96);
+
+  // Vertical lines run from row 0 to h - 2: every such row is the same, so
+  // one row is drawn and copied.
+  QRgb* row0 = reinterpret_cast<QRgb*>(Bitmap.scanLine(0));
+  std::fill(row0, row0 + w, qRgb(255, 255, 255));
+  for (int e = 1; e <= Cols - 1; ++e) row0[kCellPixels * e - 1] = GridPenColor(e, ColKind).rgb();
+  for (int f = 0; f <= Cols - 2; ++f) row0[kCellPixels * f] = GridPenColor(f, ColKind).rgb();
+  const size_t rowBytes = size_t(w) * sizeof(QRgb);
+  for (int y = 1; y <= h - 2; ++y) std::memcpy(Bitmap.scanLine(y), row0, rowBytes);
+  QRgb* last = reinterpret_cast<QRgb*>(Bitmap.scanLine(h - 1));
+  std::fill(last, last + w, qRgb(255, 255, 255));
+
+  // Horizontal lines from x = 0 to w - 2, over the vertical ones.
+  auto hline = [&](int y, QRgb c) {
+    QRgb* line = reinterpret_cast<QRgb*>(Bitmap.scanLine(y));
+    std::fill(line, line + w - 1, c);
+  };
+  for (int g = 1; g <= Rows - 1; ++g) hline(kCellPixels * g - 1, GridPenColor(g, RowKind).rgb());
+  for (int i = 0; i <= Rows - 2; ++i) hline(kCellPixels * i, GridPenColor(i, RowKind).rgb());
+
+  // Labels of every second column and row, top-left of the cell.
+  QPainter painter(&Bitmap);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPointSize(16);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.setBackgroundMode(Qt::TransparentMode);
+  const int ascent = QFontMetrics(font, &Bitmap).ascent();
+  for (int m = 0; m <= (Cols - 1) / 2 - 1; ++m) {
+    const QString col = ColumnLabel(2 * m);
+    for (int r = 0; r <= (Rows - 1) / 2 - 1; ++r) {
+      painter.drawText(QPoint(32 * m + 4, 32 * r + 4 + ascent), col);
+      painter.drawText(QPoint(32 * m + 16, 32 * r + 4 + ascent), RowLabel(2 * r));
+    }
+  }
+}
+
+void MakeGridTexture(QImage& GLBitmap, int ColKind, int RowKind) {
+  QImage picture;
+  DrawGridTexture(picture, ColKind, RowKind);
+  // A null mask is the opaque one.
+  MakeTextureBitmap(picture, QImage(), GLBitmap);
+}
+
+void SetGridTexture(TFreeForm& FreeForm, int ColKind, int RowKind) {
+  QImage bitmap;
+  MakeGridTexture(bitmap, ColKind, RowKind);
+  FreeForm.Texture = std::move(bitmap);
+  FreeForm.TextureChanged();
 }
 
 }  // namespace tarven

@@ -29,9 +29,10 @@ void RefreshMesh(TSPCtrlState& State, TFreeForm& FreeForm);
 
 // GLBitmap := TexWidth x TexHeight, Format_RGBA8888, row 0 the bottom row:
 // texture row TexHeight-1-y takes red, green, blue of Picture's row y and alpha
-// from Mask's row y. Picture is any RGB format, Mask Format_Grayscale8 (other
-// formats are converted); both at least TexWidth x TexHeight, otherwise
-// std::invalid_argument is thrown and GLBitmap is left as it was.
+// from Mask's row y (a null Mask is opaque, 255). Picture is any RGB format,
+// Mask Format_Grayscale8 (other formats are converted); both at least
+// TexWidth x TexHeight, otherwise std::invalid_argument is thrown and GLBitmap
+// is left as it was.
 void MakeTextureBitmap(const QImage& Picture, const QImage& Mask, QImage& GLBitmap);
 
 // Bitmap := TexWidth x TexHeight, Format_RGB32, rows from the top: the grid

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "uFreeForm.h"
 #include "uMesh.h"
@@ -209,4 +215,191 @@ TEST_F(MeshTest, RefreshMeshCopiesUsedPointsToDPThenBuilds) {
   EXPECT_EQ(v.x, -0.5f);
   EXPECT_EQ(v.y, -0.25f);
   EXPECT_EQ(v.z, -0.125f);
+}
+
+// ---- textures ----
+
+namespace {
+
+constexpr QRgb kWhite = 0xffffffff, kRed = 0xffff0000, kBlue = 0xff0000ff, kBlack = 0xff000000,
+               kGrey = 0xff808080, kMagenta = 0xffff00ff;
+
+// Pixel of the texture in picture coordinates (y from the top).
+QRgb PicturePixel(const QImage& tex, int x, int y) { return tex.pixel(x, tex.height() - 1 - y); }
+
+bool OnLine(int v) { return v % 16 == 0 || v % 16 == 15; }
+
+// One label character drawn alone in the grid texture's font, top-left at (0, 0).
+QImage ReferenceGlyph(QChar ch) {
+  QImage img(32, 40, QImage::Format_RGB32);
+  img.setDotsPerMeterX(3780);
+  img.setDotsPerMeterY(3780);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPointSize(16);
+  p.setFont(font);
+  p.setPen(Qt::black);
+  p.drawText(QPoint(0, QFontMetrics(font, &img).ascent()), QString(ch));
+  return img;
+}
+
+QChar Hex(int i) { return QStringLiteral("0123456789ABCDEF").at(i % 16); }
+
+struct GridCase {
+  int ar;
+  int labelCols, labelRows;                                     // label pairs across and down
+  std::vector<std::pair<int, QRgb>> columnColours, rowColours;  // line index -> colour
+};
+std::ostream& operator<<(std::ostream& os, const GridCase& c) { return os << "AR" << c.ar; }
+
+class GridTexture : public MeshTest, public ::testing::WithParamInterface<GridCase> {};
+
+}  // namespace
+
+TEST_P(GridTexture, LinesColoursAndLabels) {
+  const GridCase c = GetParam();
+  ApplyAspectRatio(c.ar);
+  SetGridTexture(ff, 0, 1);
+  const QImage& tex = ff.Texture;
+  EXPECT_EQ(ff.TextureRevision, 1u);
+  ASSERT_EQ(tex.format(), QImage::Format_RGBA8888);
+  ASSERT_EQ(tex.width(), TexWidth);
+  ASSERT_EQ(tex.height(), TexHeight);
+  const int w = TexWidth, h = TexHeight;
+
+  // Vertical lines, seen along a pixel row that no label reaches.
+  std::vector<int> lineXs, expectedXs;
+  for (int x = 0; x < w; ++x)
+    if (PicturePixel(tex, x, 30) != kWhite) lineXs.push_back(x);
+  for (int x = 0; x < w; ++x)
+    if (OnLine(x)) expectedXs.push_back(x);
+  EXPECT_EQ(lineXs, expectedXs);
+  for (const auto& [index, colour] : c.columnColours) {
+    if (index > 0) {
+      EXPECT_EQ(PicturePixel(tex, 16 * index - 1, 30), colour) << "column line " << index;
+    }
+    if (index < Cols - 1) {
+      EXPECT_EQ(PicturePixel(tex, 16 * index, 30), colour) << "column line " << index;
+    }
+  }
+  // Horizontal lines, seen along a pixel column left of every label.
+  std::vector<int> lineYs, expectedYs;
+  for (int y = 0; y < h; ++y)
+    if (PicturePixel(tex, 2, y) != kWhite) lineYs.push_back(y);
+  for (int y = 0; y < h; ++y)
+    if (OnLine(y)) expectedYs.push_back(y);
+  EXPECT_EQ(lineYs, expectedYs);
+  for (const auto& [index, colour] : c.rowColours) {
+    if (index > 0) {
+      EXPECT_EQ(PicturePixel(tex, 2, 16 * index - 1), colour) << "row line " << index;
+    }
+    if (index < Rows - 1) {
+      EXPECT_EQ(PicturePixel(tex, 2, 16 * index), colour) << "row line " << index;
+    }
+  }
+  // Row lines lie over column lines; the last pixel of each line is not drawn.
+  EXPECT_EQ(PicturePixel(tex, 32, 16), PicturePixel(tex, 2, 16));
+  EXPECT_EQ(PicturePixel(tex, w - 1, h - 1), kWhite);
+  EXPECT_EQ(PicturePixel(tex, w - 1, h - 2), kRed);
+  EXPECT_EQ(PicturePixel(tex, w - 2, h - 1), PicturePixel(tex, 2, h - 1));
+
+  // Labels: everywhere off the lines the texture is the labels drawn alone.
+  QImage labels(w, h, QImage::Format_RGB32);
+  labels.fill(Qt::white);
+  int pairs = 0;
+  for (int m = 0; m < c.labelCols; ++m) {
+    for (int r = 0; r < c.labelRows; ++r, ++pairs) {
+      QPainter p(&labels);
+      // Black text over what is there: the picture times the glyph's coverage.
+      p.setCompositionMode(QPainter::CompositionMode_Multiply);
+      p.drawImage(32 * m + 4, 32 * r + 4, ReferenceGlyph(Hex(m)));
+      p.drawImage(32 * m + 16, 32 * r + 4, ReferenceGlyph(Hex(r)));
+    }
+  }
+  EXPECT_EQ(pairs, c.labelCols * c.labelRows);
+  int textPixels = 0, mismatches = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (OnLine(x) || OnLine(y)) continue;
+      const int expected = qGray(labels.pixel(x, y)), actual = qGray(PicturePixel(tex, x, y));
+      if (expected < 255) ++textPixels;
+      if (std::abs(expected - actual) > 2) ++mismatches;
+    }
+  }
+  EXPECT_GT(textPixels, pairs * 2 * 40);  // the references did draw glyphs
+  EXPECT_EQ(mismatches, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) ASSERT_EQ(qAlpha(tex.pixel(x, y)), 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoRatios, GridTexture,
+    ::testing::Values(
+        GridCase{
+            0,
+            16,
+            16,
+            {{0, kRed}, {1, kGrey}, {2, kBlack}, {4, kBlue}, {8, kRed}, {16, kRed}, {31, kGrey}, {32, kRed}},
+            {{0, kRed},
+             {1, kGrey},
+             {4, kBlue},
+             {6, kBlack},
+             {8, kMagenta},
+             {16, kRed},
+             {24, kRed},
+             {32, kRed}}},
+        GridCase{3,
+                 128,
+                 2,
+                 {{0, kRed},
+                  {1, kGrey},
+                  {2, kBlack},
+                  {4, kBlue},
+                  {8, kRed},
+                  {12, kBlue},
+                  {255, kGrey},
+                  {256, kRed}},
+                 {{0, kRed}, {1, kMagenta}, {2, kBlack}, {3, kGrey}, {4, kBlue}}}));
+
+TEST_F(MeshTest, GridTextureKindsChooseTheRimColour) {
+  QImage picture;
+  DrawGridTexture(picture, 1, 0);
+  ASSERT_EQ(picture.size(), QSize(512, 512));
+  EXPECT_EQ(picture.pixel(128, 2), kMagenta);  // column 8 with the row kind
+  EXPECT_EQ(picture.pixel(2, 128), kRed);      // row 8 with the column kind
+}
+
+TEST_F(MeshTest, TextureBitmapFlipsRowsAndTakesAlphaFromMask) {
+  ApplyAspectRatio(1);  // 1024 x 256
+  for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_BGR888, QImage::Format_RGB888}) {
+    QImage picture(1030, 260, format);  // larger than the texture: the top-left part is used
+    picture.fill(Qt::white);
+    picture.setPixel(0, 0, qRgb(10, 20, 30));
+    picture.setPixel(1023, 255, qRgb(40, 50, 60));
+    QImage mask(1024, 256, QImage::Format_Grayscale8);
+    mask.fill(200);
+    mask.scanLine(0)[0] = 77;
+    QImage bitmap;
+    MakeTextureBitmap(picture, mask, bitmap);
+    ASSERT_EQ(bitmap.format(), QImage::Format_RGBA8888);
+    ASSERT_EQ(bitmap.size(), QSize(1024, 256));
+    const uchar* bottomRow = bitmap.constScanLine(255);  // picture row 0
+    EXPECT_EQ(std::vector<int>(bottomRow, bottomRow + 4), (std::vector<int>{10, 20, 30, 77}));
+    const uchar* topRow = bitmap.constScanLine(0);  // picture row 255
+    EXPECT_EQ(std::vector<int>(topRow + 4 * 1023, topRow + 4 * 1024), (std::vector<int>{40, 50, 60, 200}));
+  }
+}
+
+TEST_F(MeshTest, TextureBitmapRefusesASmallPicture) {
+  QImage bitmap(4, 4, QImage::Format_RGBA8888);
+  bitmap.fill(Qt::green);
+  const QImage before = bitmap;
+  QImage small(511, 512, QImage::Format_RGB32);
+  QImage mask(512, 512, QImage::Format_Grayscale8);
+  EXPECT_THROW(MakeTextureBitmap(small, mask, bitmap), std::invalid_argument);
+  QImage picture(512, 512, QImage::Format_RGB32);
+  QImage smallMask(512, 100, QImage::Format_Grayscale8);
+  EXPECT_THROW(MakeTextureBitmap(picture, smallMask, bitmap), std::invalid_argument);
+  EXPECT_EQ(bitmap, before);
 }

@@ -14,9 +14,21 @@ struct TPicture {
 // Loads a picture; the decoder is chosen by the extension (case ignored):
 // ".tga" our TGA reader, ".psd" stb_image, ".png" ".bmp" ".jpg" ".jpeg" ".gif" QImageReader.
 // Throws std::runtime_error whose message names the file when it cannot be read.
+// Every path refuses a picture whose decoded colours and alpha would take more
+// than QImageReader::allocationLimit() before allocating it.
 TPicture LoadPicture(const QString& fileName);
 
+// Loads the picture into bitmap (Format_RGB32, the picture's size) and, when
+// alpha is given, its alpha plane (null when the file has none). Returns 0 when
+// the loader succeeded and -1 when it failed (bitmap and alpha then untouched).
+// A TGA whose header the reader refuses loads as an empty picture (0 x 0).
+int LoadImageToBitmap(const QString& fileName, QImage& bitmap, QImage* alpha = nullptr);
+
 // Lanczos-3 resampling of a Format_BGR888 or Format_Grayscale8 image to width x height (same format back).
+// Separable, a = 3, the kernel widened by the scale when shrinking, weights
+// normalised, samples beyond the edges clamped to the edge pixels. Other
+// formats are taken as Format_BGR888. A null source or a size below 1 gives a
+// null image.
 QImage ResampleLanczos3(const QImage& src, int width, int height);
 
 // Both planes of a picture (alpha only when present).

@@ -1,0 +1,157 @@
+// Lanczos-3 resampling: one table of weights per axis, a horizontal pass per
+// source row (each row once, kept in a small ring) and a vertical pass per
+// output row.
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+#include "uImageLoader.h"
+
+namespace tarven {
+
+namespace {
+
+constexpr double kLobes = 3.0;
+
+double Lanczos3(double t) {
+  t = std::fabs(t);
+  if (t < 1e-12) return 1.0;
+  if (t >= kLobes) return 0.0;
+  const double pt = std::numbers::pi * t;
+  return kLobes * std::sin(pt) * std::sin(pt / kLobes) / (pt * pt);
+}
+
+// For every output pixel: the first source pixel and the weights of the
+// source pixels from there on (stride taps); edge clamping is folded in.
+struct TAxisWeights {
+  int taps = 0;
+  std::vector<int> first;
+  std::vector<float> weights;
+};
+
+TAxisWeights MakeAxisWeights(int srcSize, int dstSize) {
+  TAxisWeights a;
+  a.first.resize(dstSize);
+  if (srcSize == dstSize) {
+    a.taps = 1;
+    a.weights.assign(dstSize, 1.0f);
+    for (int i = 0; i < dstSize; ++i) a.first[i] = i;
+    return a;
+  }
+  const double scale = static_cast<double>(srcSize) / dstSize;
+  const double stretch = std::max(scale, 1.0);  // the kernel widens when shrinking
+  const double support = kLobes * stretch;
+  a.taps = std::min(srcSize, static_cast<int>(std::ceil(2.0 * support)) + 2);
+  a.weights.assign(static_cast<size_t>(dstSize) * a.taps, 0.0f);
+  std::vector<double> w(a.taps);
+  for (int i = 0; i < dstSize; ++i) {
+    const double centre = (i + 0.5) * scale - 0.5;
+    const int lo = static_cast<int>(std::ceil(centre - support));
+    const int hi = static_cast<int>(std::floor(centre + support));
+    const int first = std::clamp(lo, 0, srcSize - 1);
+    // taps covers the clamped window; the start keeps every tap inside the row.
+    const int start = std::min(first, srcSize - a.taps);
+    std::fill(w.begin(), w.end(), 0.0);
+    double sum = 0.0;
+    for (int j = lo; j <= hi; ++j) {
+      const double k = Lanczos3((j - centre) / stretch);
+      if (k == 0.0) continue;
+      const int idx = std::clamp(std::clamp(j, 0, srcSize - 1) - start, 0, a.taps - 1);
+      w[idx] += k;
+      sum += k;
+    }
+    a.first[i] = start;
+    float* out = &a.weights[static_cast<size_t>(i) * a.taps];
+    if (sum == 0.0) {
+      out[std::clamp(static_cast<int>(std::lround(centre)), 0, srcSize - 1) - start] = 1.0f;
+    } else {
+      for (int k = 0; k < a.taps; ++k) out[k] = static_cast<float>(w[k] / sum);
+    }
+  }
+  return a;
+}
+
+uint8_t ToByte(float v) {
+  if (!(v > 0.0f)) return 0;
+  if (v >= 255.0f) return 255;
+  return static_cast<uint8_t>(v + 0.5f);
+}
+
+}  // namespace
+
+QImage ResampleLanczos3(const QImage& source, int width, int height) {
+  if (source.isNull() || width < 1 || height < 1) return QImage();
+  QImage src = source;
+  if (src.format() != QImage::Format_BGR888 && src.format() != QImage::Format_Grayscale8)
+    src = src.convertToFormat(QImage::Format_BGR888);
+  if (src.isNull()) return QImage();
+  const int ch = src.format() == QImage::Format_Grayscale8 ? 1 : 3;
+  const int sw = src.width();
+  const int sh = src.height();
+  QImage dst(width, height, src.format());
+  if (dst.isNull()) return QImage();
+
+  const TAxisWeights ax = MakeAxisWeights(sw, width);
+  const TAxisWeights ay = MakeAxisWeights(sh, height);
+  const int rowLen = width * ch;
+
+  // Ring of horizontally resampled source rows; the windows of consecutive
+  // output rows only move down, so a ring of ay.taps rows never collides.
+  const int ringSize = ay.taps;
+  std::vector<float> ring(static_cast<size_t>(ringSize) * rowLen);
+  std::vector<int> held(ringSize, -1);
+  auto hrow = [&](int r) -> const float* {
+    const int slot = r % ringSize;
+    float* out = &ring[static_cast<size_t>(slot) * rowLen];
+    if (held[slot] == r) return out;
+    held[slot] = r;
+    const uint8_t* in = src.constScanLine(r);
+    for (int x = 0; x < width; ++x) {
+      const float* w = &ax.weights[static_cast<size_t>(x) * ax.taps];
+      const uint8_t* p = in + static_cast<size_t>(ax.first[x]) * ch;
+      if (ch == 1) {
+        float s = 0.0f;
+        for (int k = 0; k < ax.taps; ++k) s += w[k] * p[k];
+        out[x] = s;
+      } else {
+        float b = 0.0f, g = 0.0f, rr = 0.0f;
+        for (int k = 0; k < ax.taps; ++k) {
+          b += w[k] * p[3 * k];
+          g += w[k] * p[3 * k + 1];
+          rr += w[k] * p[3 * k + 2];
+        }
+        out[3 * x] = b;
+        out[3 * x + 1] = g;
+        out[3 * x + 2] = rr;
+      }
+    }
+    return out;
+  };
+
+  std::vector<float> acc(rowLen);
+  for (int y = 0; y < height; ++y) {
+    const float* w = &ay.weights[static_cast<size_t>(y) * ay.taps];
+    std::fill(acc.begin(), acc.end(), 0.0f);
+    for (int k = 0; k < ay.taps; ++k) {
+      if (w[k] == 0.0f) continue;
+      const float* row = hrow(ay.first[y] + k);
+      const float wk = w[k];
+      for (int i = 0; i < rowLen; ++i) acc[i] += wk * row[i];
+    }
+    uint8_t* out = dst.scanLine(y);
+    for (int i = 0; i < rowLen; ++i) out[i] = ToByte(acc[i]);
+  }
+  return dst;
+}
+
+TPicture ResampleLanczos3(const TPicture& src, int width, int height) {
+  TPicture out;
+  out.Color = ResampleLanczos3(src.Color, width, height);
+  if (!src.Alpha.isNull()) out.Alpha = ResampleLanczos3(src.Alpha, width, height);
+  return out;
+}
+
+}  // namespace tarven

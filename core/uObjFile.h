@@ -1,0 +1,56 @@
+// Wavefront OBJ file of the model, and the number format of every text file.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QStringView>
+
+#include "uSculptedPrim.h"
+
+namespace tarven {
+
+// Number format of the text files. Only the decimal separator takes part in
+// writing and reading; no digit grouping is written or accepted.
+struct TFormatSettings {
+  QLocale Locale;                // the user's default locale, as found at start
+  QChar DecimalSeparator = u'.';
+  QChar ThousandSeparator;       // the locale's, never used
+};
+
+// The format every OBJ and profile text number goes through; "." whatever the locale.
+extern TFormatSettings PrimFormatSettings;
+
+// Once at program start: the user's default locale, then DecimalSeparator := ".".
+void InitPrimFormatSettings();
+
+// Fixed-point text of v with the given number of decimals (0..30): a "-" before
+// a negative value whose text is not all zeros, no blanks, no grouping; halves
+// of the last place go away from zero. Infinities and NaN give "INF", "-INF", "NAN".
+QString FormatFixed(double v, int decimals, const TFormatSettings& fs = PrimFormatSettings);
+
+// Decimal reader: optional blanks, optional sign, digits with at most one
+// decimal separator (at least one digit), optional exponent (e or E, optional
+// sign, digits), optional blanks. Anything else gives false and leaves value.
+// A magnitude beyond double's range gives an infinity, one below it a zero.
+bool TryTextToFloat(QStringView text, double& value, const TFormatSettings& fs = PrimFormatSettings);
+
+// "v %1.8f %1.8f %1.8f" of the point, without line end.
+QString ObjVertexLine(const TVector3f& p);
+// "f a// b// c//", without line end.
+QString ObjFaceLine(int a, int b, int c);
+
+// Writes the OBJ mesh of state.CP over the current grid (CR LF lines) through
+// a QSaveFile. Throws std::runtime_error naming the file when it cannot be
+// created or written; an existing file is then left as it was.
+void SaveObj(const TSPCtrlState& state, const QString& fileName);
+
+// Reads an OBJ file in this system's vertex order into state.AR and state.CP
+// (and the grid variables); SP, DP, Count and GP are left alone. The vertex
+// count picks the aspect ratio; an unknown count gives AR 0 with the default
+// shape, a vertex line without exactly three coordinates the default shape at
+// the count's ratio; the points are normalised at the end. Throws
+// std::runtime_error naming the file when it cannot be opened or read, before
+// anything of the model changes.
+void LoadObj(TSPCtrlState& state, const QString& fileName);
+
+}  // namespace tarven

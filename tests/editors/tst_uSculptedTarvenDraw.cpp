@@ -1,0 +1,195 @@
+// Lathe page drawing, in pixels of the editor image. Default can at 33 x 33:
+// side rows at radius 96/127 (X = 223 * Zoom), row j at Y = (31 + 12 (j - 8)) * Zoom,
+// the axis at X = 127 * Zoom.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <cmath>
+#include <ostream>
+
+#include "LatheFixture.h"
+
+using namespace tarven;
+using namespace tarven::test;
+
+namespace {
+
+constexpr QRgb kWhite = 0xffffff, kBlack = 0x000000, kShade = 0xeeeeee, kSilver = 0xc0c0c0;
+constexpr QRgb kRed = 0xff0000, kBlue = 0x0000ff, kGrey = 0x808080, kMagenta = 0xff00ff;
+
+QRgb Px(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xffffffu; }
+
+int CountColour(const QImage& img, QRgb colour) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) n += Px(img, x, y) == colour;
+  return n;
+}
+
+}  // namespace
+
+class LatheDraw : public LatheFixture {
+ protected:
+  QImage image;
+  QImage background;
+  void Draw() { TarvenDraw(cs, image, background); }
+};
+
+TEST_F(LatheDraw, SilhouetteAxisAndProfile) {
+  Zoom = 2;
+  Draw();
+  ASSERT_EQ(image.width(), 510);
+  ASSERT_EQ(image.height(), 510);
+  // Row 16 is at Y 254; the profile at X 446, its mirror at X 62.
+  EXPECT_EQ(Px(image, 300, 266), kShade);
+  EXPECT_EQ(Px(image, 200, 266), kShade);
+  EXPECT_EQ(Px(image, 470, 266), kWhite);
+  EXPECT_EQ(Px(image, 20, 266), kWhite);
+  EXPECT_EQ(Px(image, 300, 40), kWhite);   // above the bottom cap
+  EXPECT_EQ(Px(image, 300, 470), kWhite);  // below the top cap
+  // The axis spans the whole height.
+  EXPECT_EQ(Px(image, 254, 0), kBlack);
+  EXPECT_EQ(Px(image, 254, 266), kBlack);
+  EXPECT_EQ(Px(image, 254, 509), kBlack);
+  // The profile is drawn at the points' own side only.
+  EXPECT_EQ(Px(image, 446, 266), kBlack);
+  EXPECT_EQ(Px(image, 62, 266), kShade);
+  EXPECT_EQ(Px(image, 61, 266), kWhite);
+  EXPECT_EQ(Px(image, 447, 266), kWhite);
+  EXPECT_EQ(CountColour(image, kSilver), 0);
+}
+
+TEST_F(LatheDraw, ProfileFollowsCPAfterMove) {
+  Zoom = 2;
+  Select({16});
+  TarvenMove(cs, 20, 0);  // row 16 now 40 pixels further right
+  Draw();
+  EXPECT_EQ(Px(image, 476, 254), kShade);  // inside the widened silhouette, beside the mark
+  EXPECT_EQ(Px(image, 32, 254), kShade);   // and its mirror
+  EXPECT_EQ(Px(image, 486, 254 - 3), kRed);
+  EXPECT_EQ(Px(image, 446, 254), kShade);  // where the mark was
+}
+
+TEST_F(LatheDraw, BackgroundOfLathePage) {
+  background = QImage(512, 512, QImage::Format_RGB32);
+  background.fill(QColor(0, 128, 128));
+  Zoom = 2;
+  ShowBackground[1] = ShowBackground[2] = true;
+  Draw();
+  EXPECT_EQ(Px(image, 470, 266), kWhite);
+  ShowBackground[0] = true;
+  Draw();
+  EXPECT_EQ(Px(image, 470, 266), 0x008080u);
+  EXPECT_EQ(Px(image, 300, 266), kShade);
+}
+
+// ---- marks ----
+
+class LatheMarks : public LatheTableFixture<int> {
+ protected:
+  QImage image;
+};
+
+// Box of a mark: X - P .. X + P - 1 on both axes.
+TEST_P(LatheMarks, ColourShapeAndFillByRow) {
+  Zoom = GetParam();
+  Select({8, 9, 16});
+  TarvenDraw(cs, image, QImage());
+  ASSERT_EQ(image.width(), 255 * Zoom);
+  const int p = PointerSize;
+
+  // Selected squares are filled: row 8 (the rim row) magenta, row 16 red.
+  for (auto [row, colour] : {std::pair{8, kMagenta}, std::pair{16, kRed}}) {
+    const int x = X(row), y = Y(row);
+    for (int dy = -p; dy < p; ++dy)
+      for (int dx = -p; dx < p; ++dx) EXPECT_EQ(Px(image, x + dx, y + dy), colour) << row << " " << dx << "," << dy;
+    EXPECT_NE(Px(image, x + p, y + 1), colour);
+    EXPECT_NE(Px(image, x - p - 1, y + 1), colour);
+    EXPECT_NE(Px(image, x + 1, y + p), colour);
+    EXPECT_NE(Px(image, x + 1, y - p - 1), colour);
+  }
+  // Selected circle, odd row: filled grey, corners left out.
+  EXPECT_EQ(Px(image, X(9), Y(9)), kGrey);
+  EXPECT_EQ(Px(image, X(9) + 1, Y(9) + 1), kGrey);
+  EXPECT_NE(Px(image, X(9) - p, Y(9) - p), kGrey);
+  // Unselected squares: outline only (right of the profile is white).
+  EXPECT_EQ(Px(image, X(10) - p, Y(10) + 1), kBlack);
+  EXPECT_EQ(Px(image, X(10) + p - 1, Y(10) + 1), kBlack);
+  EXPECT_EQ(Px(image, X(10) + 1, Y(10) + 1), kWhite);
+  EXPECT_EQ(Px(image, X(12) - p, Y(12) - p), kBlue);
+  EXPECT_EQ(Px(image, X(12) + p - 1, Y(12) + p - 1), kBlue);
+  EXPECT_EQ(Px(image, X(12) + 1, Y(12) + 1), kWhite);
+  // Unselected circle: grey rim, white inside.
+  EXPECT_EQ(Px(image, X(11) + 1, Y(11) + 1), kWhite);
+  bool rim = false;
+  for (int dy = -1; dy <= 1; ++dy) rim = rim || Px(image, X(11) + p - 1, Y(11) + dy) == kGrey;
+  EXPECT_TRUE(rim);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, LatheMarks, ::testing::Values(1, 2, 8));
+
+// At 257 x 5 and level 4 only the poles are shown: the silhouette and the
+// profile lie on the axis, and rows 1..3 have no marks.
+TEST_F(LatheDraw, FarLevelAt257x5ShowsPolesOnly) {
+  Reset(3);
+  Zoom = 2;
+  ViewLevel = 4;
+  Draw();
+  EXPECT_EQ(CountColour(image, kShade), 0);
+  EXPECT_EQ(CountColour(image, kMagenta), 0);  // rim row 1 not shown
+  EXPECT_EQ(Px(image, X(2), Y(2)), kWhite);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (Px(image, x, y) == kBlack) {
+        ASSERT_EQ(x, 254) << y;
+      }
+  EXPECT_EQ(Px(image, X(0) - 3, Y(0)), kRed);
+  EXPECT_EQ(Px(image, X(4) - 3, Y(4)), kBlue);
+
+  ViewLevel = 1;
+  Draw();
+  EXPECT_GT(CountColour(image, kShade), 0);
+  EXPECT_GT(CountColour(image, kMagenta), 0);
+}
+
+// ---- snap grid lines ----
+
+struct GridCase {
+  int snap, zoom, onLine, offLine;
+};
+std::ostream& operator<<(std::ostream& os, const GridCase& c) {
+  return os << "snap " << c.snap << " zoom " << c.zoom;
+}
+
+class LatheSnapLines : public LatheTableFixture<GridCase> {};
+
+// Lines at (SnapGrid - 1) * Zoom, then every SnapGrid * Zoom, both ways.
+TEST_P(LatheSnapLines, DrawnWhereSnappedCoordinatesShow) {
+  const GridCase c = GetParam();
+  SnapGrid = c.snap;
+  Zoom = c.zoom;
+  QImage image;
+  TarvenDraw(cs, image, QImage());
+  EXPECT_EQ(Px(image, c.onLine, c.offLine), kSilver);
+  EXPECT_EQ(Px(image, c.offLine, c.onLine), kSilver);
+  EXPECT_EQ(Px(image, c.offLine, c.offLine), kWhite);
+  // A line also crosses the silhouette, and runs to the last multiple below the size.
+  const int step = c.snap * c.zoom;
+  const int size = 255 * c.zoom;
+  const int last = c.onLine + (size - 1 - c.onLine) / step * step;
+  EXPECT_EQ(Px(image, last, c.offLine), kSilver);
+  const int inside = c.onLine + (170 * c.zoom - c.onLine) / step * step;
+  EXPECT_EQ(Px(image, inside, inside + 1), kSilver);
+  EXPECT_EQ(Px(image, inside + 1, inside + 1), kShade);
+  // For the steps of the menu (1, 4, 8) a snapped coordinate shows on a line.
+  if (128 % c.snap == 0) {
+    const float s = static_cast<float>(c.snap / 127.0);
+    const float v = static_cast<float>(std::nearbyint(0.5f / s) * s);
+    EXPECT_EQ((CoordToScreen(v) - c.onLine) % step, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LatheSnapLines,
+                         ::testing::Values(GridCase{4, 2, 6, 7}, GridCase{4, 1, 3, 5}, GridCase{8, 1, 7, 9},
+                                           GridCase{8, 3, 21, 22}, GridCase{1, 2, 2, 1}, GridCase{3, 4, 8, 9}));

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStaticText>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "uEditorCanvas.h"
+#include "uImageLoader.h"
 #include "uReg.h"
 
 namespace tarven {
@@ -34,7 +36,8 @@ void AddTriangleNormal(const std::vector<TVector3f>& vertices, std::vector<TVect
   const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
   const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
   if (!(len > 0.0) || !std::isfinite(len)) return;
-  const float fx = float(nx / len), fy = float(ny / len), fz = float(nz / len);
+  const double inv = 1.0 / len;
+  const float fx = float(nx * inv), fy = float(ny * inv), fz = float(nz * inv);
   for (int k = 0; k < 3; ++k) {
     TVector3f& n = normals[tri[k]];
     n.x += fx;
@@ -72,6 +75,15 @@ QImage NewImage(int w, int h, QImage::Format format) {
   return image;
 }
 
+// The bytes red, green, blue, alpha as one word in memory order.
+inline quint32 RgbaWord(QRgb rgb, quint32 a) {
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+  return ((rgb >> 16) & 0xffu) | (rgb & 0xff00u) | ((rgb & 0xffu) << 16) | (a << 24);
+#else
+  return ((rgb & 0xffffffu) << 8) | a;
+#endif
+}
+
 // Red, green, blue of one picture row into RGBA bytes, alpha from the mask row
 // (opaque without one). The picture is RGB32, ARGB32, BGR888 or RGB888.
 void PutTextureRow(const QImage& pic, int y, const uchar* alpha, int w, uchar* dst) {
@@ -89,12 +101,13 @@ void PutTextureRow(const QImage& pic, int y, const uchar* alpha, int w, uchar* d
       break;
     }
     default: {
+      // Whole pixels at once: RGBA bytes in memory as one 32-bit word.
       const QRgb* px = reinterpret_cast<const QRgb*>(src);
-      for (int x = 0; x < w; ++x, dst += 4) {
-        dst[0] = uchar(qRed(px[x]));
-        dst[1] = uchar(qGreen(px[x]));
-        dst[2] = uchar(qBlue(px[x]));
-        dst[3] = alpha ? alpha[x] : 255;
+      quint32* out = reinterpret_cast<quint32*>(dst);
+      if (alpha) {
+        for (int x = 0; x < w; ++x) out[x] = RgbaWord(px[x], alpha[x]);
+      } else {
+        for (int x = 0; x < w; ++x) out[x] = RgbaWord(px[x], 255);
       }
       break;
     }
@@ -213,12 +226,22 @@ void DrawGridTexture(QImage& Bitmap, int ColKind, int RowKind) {
   painter.setFont(font);
   painter.setPen(Qt::black);
   painter.setBackgroundMode(Qt::TransparentMode);
-  const int ascent = QFontMetrics(font, &Bitmap).ascent();
+  // Few distinct labels, drawn hundreds of times: lay each out once.
+  std::vector<std::pair<QString, QStaticText>> layouts;
+  const auto layout = [&](const QString& text) -> const QStaticText& {
+    for (const auto& [t, st] : layouts)
+      if (t == text) return st;
+    QStaticText st(text);
+    st.prepare(QTransform(), font);
+    layouts.emplace_back(text, std::move(st));
+    return layouts.back().second;
+  };
+  layouts.reserve(32);
   for (int m = 0; m <= (Cols - 1) / 2 - 1; ++m) {
-    const QString col = ColumnLabel(2 * m);
+    const QStaticText& col = layout(ColumnLabel(2 * m));
     for (int r = 0; r <= (Rows - 1) / 2 - 1; ++r) {
-      painter.drawText(QPoint(32 * m + 4, 32 * r + 4 + ascent), col);
-      painter.drawText(QPoint(32 * m + 16, 32 * r + 4 + ascent), RowLabel(2 * r));
+      painter.drawStaticText(QPoint(32 * m + 4, 32 * r + 4), col);
+      painter.drawStaticText(QPoint(32 * m + 16, 32 * r + 4), layout(RowLabel(2 * r)));
     }
   }
 }
@@ -228,6 +251,31 @@ void MakeGridTexture(QImage& GLBitmap, int ColKind, int RowKind) {
   DrawGridTexture(picture, ColKind, RowKind);
   // A null mask is the opaque one.
   MakeTextureBitmap(picture, QImage(), GLBitmap);
+}
+
+void LoadTextureBitmap(const QString& FileName, QImage& GLBitmap) {
+  const int w = TexWidth, h = TexHeight;
+  TPicture picture = LoadPicture(FileName);
+  const auto fail = [&FileName](const char* why) {
+    return std::runtime_error(QStringLiteral("Cannot use \"%1\" as a texture: %2.")
+                                  .arg(FileName, QString::fromLatin1(why))
+                                  .toStdString());
+  };
+  if (picture.Color.isNull()) throw fail("the picture is empty");
+  if (picture.Color.size() != QSize(w, h)) {
+    picture = ResampleLanczos3(picture, w, h);
+    if (picture.Color.isNull()) throw fail("the picture could not be resampled");
+  }
+  if (picture.Color.size() != QSize(w, h) || (!picture.Alpha.isNull() && picture.Alpha.size() != QSize(w, h)))
+    throw fail("the alpha channel does not match the picture");
+  MakeTextureBitmap(picture.Color, picture.Alpha, GLBitmap);
+}
+
+void SetFileTexture(const QString& FileName, TFreeForm& FreeForm) {
+  QImage bitmap;
+  LoadTextureBitmap(FileName, bitmap);  // throws before the texture is touched
+  FreeForm.Texture = std::move(bitmap);
+  FreeForm.TextureChanged();
 }
 
 void SetGridTexture(TFreeForm& FreeForm, int ColKind, int RowKind) {

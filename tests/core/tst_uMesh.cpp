@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -401,5 +405,113 @@ TEST_F(MeshTest, TextureBitmapRefusesASmallPicture) {
   QImage picture(512, 512, QImage::Format_RGB32);
   QImage smallMask(512, 100, QImage::Format_Grayscale8);
   EXPECT_THROW(MakeTextureBitmap(picture, smallMask, bitmap), std::invalid_argument);
+  EXPECT_EQ(bitmap, before);
+}
+
+namespace {
+
+// A 300 x 200 picture: left half transparent, right half opaque, blue above
+// and green below.
+QString WriteAlphaPicture(const QTemporaryDir& dir) {
+  QImage img(300, 200, QImage::Format_ARGB32);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x)
+      img.setPixel(x, y,
+                   x < 150 ? qRgba(255, 0, 0, 0) : (y < 100 ? qRgba(0, 0, 255, 255) : qRgba(0, 255, 0, 255)));
+  const QString path = dir.filePath(QStringLiteral("alpha.png"));
+  EXPECT_TRUE(img.save(path));
+  return path;
+}
+
+// RGBA bytes of the texture at picture coordinates (y from the top).
+std::vector<int> TexelAt(const QImage& tex, int x, int y) {
+  const uchar* p = tex.constScanLine(tex.height() - 1 - y) + 4 * x;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+}  // namespace
+
+TEST_F(MeshTest, PictureTextureIsStretchedWithItsAlpha) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = WriteAlphaPicture(dir);
+  int notified = 0;
+  ff.OnChanged = [&notified] { ++notified; };
+
+  SetFileTexture(path, ff);
+  EXPECT_EQ(notified, 1);
+  EXPECT_EQ(ff.TextureRevision, 1u);
+  ASSERT_EQ(ff.Texture.size(), QSize(512, 512));
+  ASSERT_EQ(ff.Texture.format(), QImage::Format_RGBA8888);
+  EXPECT_EQ(TexelAt(ff.Texture, 60, 256)[3], 0);  // transparent half
+  EXPECT_EQ(TexelAt(ff.Texture, 450, 60), (std::vector<int>{0, 0, 255, 255}));
+  EXPECT_EQ(TexelAt(ff.Texture, 450, 450), (std::vector<int>{0, 255, 0, 255}));
+
+  ApplyAspectRatio(1);
+  SetFileTexture(path, ff);
+  ASSERT_EQ(ff.Texture.size(), QSize(1024, 256));
+  EXPECT_EQ(TexelAt(ff.Texture, 100, 128)[3], 0);
+  EXPECT_EQ(TexelAt(ff.Texture, 900, 30), (std::vector<int>{0, 0, 255, 255}));
+  EXPECT_EQ(TexelAt(ff.Texture, 900, 220), (std::vector<int>{0, 255, 0, 255}));
+}
+
+TEST_F(MeshTest, PictureWithoutAlphaIsOpaqueAndExactSizeIsNotResampled) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // A one-pixel checkerboard: any resampling would blur it.
+  QImage img(512, 512, QImage::Format_RGB32);
+  for (int y = 0; y < 512; ++y)
+    for (int x = 0; x < 512; ++x) img.setPixel(x, y, (x + y) % 2 ? qRgb(250, 10, 20) : qRgb(5, 200, 90));
+  const QString path = dir.filePath(QStringLiteral("checker.png"));
+  ASSERT_TRUE(img.save(path));
+
+  SetFileTexture(path, ff);
+  ASSERT_EQ(ff.Texture.size(), QSize(512, 512));
+  int wrong = 0;
+  for (int y = 0; y < 512; ++y) {
+    for (int x = 0; x < 512; ++x) {
+      const std::vector<int> expected =
+          (x + y) % 2 ? std::vector<int>{250, 10, 20, 255} : std::vector<int>{5, 200, 90, 255};
+      if (TexelAt(ff.Texture, x, y) != expected) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(MeshTest, UnreadablePictureThrowsAndKeepsThePreviousTexture) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  SetGridTexture(ff, 0, 1);
+  const QImage grid = ff.Texture;
+  const uint64_t revision = ff.TextureRevision;
+
+  const QString missing = dir.filePath(QStringLiteral("missing-texture.png"));
+  try {
+    SetFileTexture(missing, ff);
+    ADD_FAILURE() << "no exception for a missing file";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("missing-texture.png"), std::string::npos) << e.what();
+  }
+  // A PNG cut short after its header.
+  const QString broken = dir.filePath(QStringLiteral("broken.png"));
+  {
+    QImage img(64, 64, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.left(40));
+  }
+  EXPECT_THROW(SetFileTexture(broken, ff), std::runtime_error);
+
+  EXPECT_EQ(ff.TextureRevision, revision);
+  EXPECT_EQ(ff.Texture, grid);
+  QImage bitmap(2, 2, QImage::Format_RGBA8888);
+  bitmap.fill(Qt::blue);
+  const QImage before = bitmap;
+  EXPECT_THROW(LoadTextureBitmap(missing, bitmap), std::runtime_error);
   EXPECT_EQ(bitmap, before);
 }

@@ -75,17 +75,19 @@ TPicture FromQImage(const QString& fileName, const QImage& decoded) {
   return pic;
 }
 
+void OpenForReading(QFile& file) {
+  if (!file.open(QIODevice::ReadOnly)) ThrowPictureError(file.fileName(), file.errorString());
+}
+
 TPicture LoadWithQt(const QString& fileName, const QByteArray& format) {
-  QImageReader reader(fileName, format);
+  QFile file(fileName);
+  OpenForReading(file);
+  QImageReader reader(&file, format);
   // The extension alone picks the decoder.
   reader.setAutoDetectImageFormat(false);
   QImage img;
   if (!reader.read(&img)) ThrowPictureError(fileName, reader.errorString());
   return FromQImage(fileName, img);
-}
-
-void OpenForReading(QFile& file) {
-  if (!file.open(QIODevice::ReadOnly)) ThrowPictureError(file.fileName(), file.errorString());
 }
 
 TPicture LoadTga(const QString& fileName) {
@@ -121,16 +123,23 @@ TPicture LoadTga(const QString& fileName) {
   return pic;
 }
 
-// stb_image reads the file through these callbacks.
+// stb_image reads the file through these callbacks. It asks for more bytes
+// at the end of the file only when the file is shorter than its contents.
+struct TStbSource {
+  QFile* file = nullptr;
+  bool pastEnd = false;
+};
 int StbRead(void* user, char* data, int size) {
-  const qint64 got = static_cast<QFile*>(user)->read(data, size);
+  auto* src = static_cast<TStbSource*>(user);
+  const qint64 got = src->file->read(data, size);
+  if (got <= 0) src->pastEnd = true;
   return got > 0 ? static_cast<int>(got) : 0;
 }
 void StbSkip(void* user, int n) {
-  auto* f = static_cast<QFile*>(user);
-  f->seek(f->pos() + n);
+  auto* src = static_cast<TStbSource*>(user);
+  src->file->seek(src->file->pos() + n);
 }
-int StbEof(void* user) { return static_cast<QFile*>(user)->atEnd() ? 1 : 0; }
+int StbEof(void* user) { return static_cast<TStbSource*>(user)->file->atEnd() ? 1 : 0; }
 
 TPicture LoadPsd(const QString& fileName) {
   QFile file(fileName);
@@ -145,7 +154,8 @@ TPicture LoadPsd(const QString& fileName) {
   int w = 0;
   int h = 0;
   int comp = 0;
-  if (!stbi_info_from_callbacks(&io, &file, &w, &h, &comp) || w <= 0 || h <= 0)
+  TStbSource source{&file, false};
+  if (!stbi_info_from_callbacks(&io, &source, &w, &h, &comp) || w <= 0 || h <= 0)
     ThrowPictureError(fileName, QStringLiteral("not a PSD picture of a kind that can be read"));
   CheckAllocationLimit(fileName, w, h);
   // Even run-length data needs a byte for every 64 pixels of a channel; a file
@@ -154,12 +164,14 @@ TPicture LoadPsd(const QString& fileName) {
     ThrowPictureError(fileName, QStringLiteral("the file is too short for a picture of %1 x %2 pixels").arg(w).arg(h));
 
   if (!file.seek(0)) ThrowPictureError(fileName, file.errorString());
-  stbi_uc* rgba = stbi_load_from_callbacks(&io, &file, &w, &h, &comp, 4);
+  source.pastEnd = false;
+  stbi_uc* rgba = stbi_load_from_callbacks(&io, &source, &w, &h, &comp, 4);
   if (!rgba) ThrowPictureError(fileName, QString::fromLatin1(stbi_failure_reason()));
   struct Free {
     stbi_uc* p;
     ~Free() { stbi_image_free(p); }
   } owner{rgba};
+  if (source.pastEnd) ThrowPictureError(fileName, QStringLiteral("the file ends inside the pixel data"));
 
   TPicture pic;
   pic.Color = NewImage(fileName, w, h, QImage::Format_BGR888);

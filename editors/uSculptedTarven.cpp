@@ -63,6 +63,23 @@ bool InBox(TScreenPoint s, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   return x0 <= s.x && s.x <= x1 && y0 <= s.y && s.y <= y1;
 }
 
+// A 1-pixel polyline through n points, both ends of each segment included.
+// Vertical and horizontal segments, the common case of a lathe profile, are
+// filled as 1-pixel rectangles: the same pixels as the stroked line, without
+// the per-row cost of the line stroker.
+void DrawPolyline(QPainter& painter, const QPoint* pts, int n, const QColor& colour) {
+  painter.setPen(QPen(colour, 1));
+  for (int k = 0; k + 1 < n; ++k) {
+    const QPoint a = pts[k], b = pts[k + 1];
+    if (a.x() == b.x() || a.y() == b.y())
+      painter.fillRect(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                             QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
+                       colour);
+    else
+      painter.drawLine(a, b);
+  }
+}
+
 }  // namespace
 
 int32_t TarvenScreenX(float x, float y) {
@@ -232,24 +249,32 @@ void TarvenDraw(const TSPCtrlState& cs, QImage& image, const QImage& background)
   }
 
   QPainter painter(&image);
+  // Silhouette, filled and outlined in one grey. Its right half is the
+  // profile, which is drawn black on top further down, so only the mirrored
+  // half of the outline is stroked here: the same pixels, half the strokes.
   const QColor silhouette(0xEE, 0xEE, 0xEE);
-  painter.setPen(QPen(silhouette, 1));
+  painter.setPen(Qt::NoPen);
   painter.setBrush(QBrush(silhouette, Qt::SolidPattern));
   painter.drawPolygon(outline, Qt::OddEvenFill);
   painter.setBrush(Qt::NoBrush);
+  const QPoint closing[2] = {outline.point(2 * inner + 1), outline.point(0)};
+  DrawPolyline(painter, outline.constData() + inner + 1, inner + 1, silhouette);
+  DrawPolyline(painter, closing, 2, silhouette);
 
+  // The grid lines and the axis run straight along rows and columns: one
+  // pixel wide rectangles are far cheaper than stroked lines. Each line covers
+  // the pixels from its start up to, not including, its end point.
   if (SnapGrid > 0) {
-    painter.setPen(QPen(QColor(192, 192, 192), 1));
+    const QColor silver(192, 192, 192);
     const int32_t step = SnapGrid * z;
     for (int32_t t = (SnapGrid - 1) * z; t < size; t += step) {
-      painter.drawLine(t, 0, t, size);
-      painter.drawLine(0, t, size, t);
+      painter.fillRect(QRect(t, 0, 1, size), silver);
+      painter.fillRect(QRect(0, t, size, 1), silver);
     }
   }
+  painter.fillRect(QRect(127 * z, 0, 1, 256 * z), Qt::black);
 
-  painter.setPen(QPen(Qt::black, 1));
-  painter.drawLine(127 * z, 0, 127 * z, 256 * z);
-  painter.drawPolyline(outline.constData(), inner + 2);
+  DrawPolyline(painter, outline.constData(), inner + 2, Qt::black);
 
   const int32_t p = PointerSize;
   QPen pen(Qt::black, 1);

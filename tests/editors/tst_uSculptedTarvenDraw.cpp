@@ -57,6 +57,11 @@ TEST_F(LatheDraw, SilhouetteAxisAndProfile) {
   EXPECT_EQ(Px(image, 62, 266), kShade);
   EXPECT_EQ(Px(image, 61, 266), kWhite);
   EXPECT_EQ(Px(image, 447, 266), kWhite);
+  // The top cap at Y 446: black profile right of the axis, the silhouette's
+  // own outline on the mirrored side, white below.
+  EXPECT_EQ(Px(image, 300, 446), kBlack);
+  EXPECT_EQ(Px(image, 200, 446), kShade);
+  EXPECT_EQ(Px(image, 200, 447), kWhite);
   EXPECT_EQ(CountColour(image, kSilver), 0);
 }
 
@@ -69,6 +74,9 @@ TEST_F(LatheDraw, ProfileFollowsCPAfterMove) {
   EXPECT_EQ(Px(image, 32, 254), kShade);   // and its mirror
   EXPECT_EQ(Px(image, 486, 254 - 3), kRed);
   EXPECT_EQ(Px(image, 446, 254), kShade);  // where the mark was
+  EXPECT_EQ(Px(image, 466, 242), kBlack);  // the slanted profile from row 15 (446, 230)
+  EXPECT_EQ(Px(image, 42, 242), kShade);   // and its mirror, outlined in grey
+  EXPECT_EQ(Px(image, 40, 242), kWhite);
 }
 
 TEST_F(LatheDraw, BackgroundOfLathePage) {

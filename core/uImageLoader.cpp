@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -38,7 +39,8 @@ struct TRefusedTgaHeader {};
 void CheckAllocationLimit(const QString& fileName, int64_t width, int64_t height) {
   const int64_t limitMb = QImageReader::allocationLimit();
   if (limitMb <= 0) return;
-  if (width * height * 4 > limitMb * 1024 * 1024)
+  const int64_t pixels = (limitMb * 1024 * 1024) / 4;
+  if (width > pixels || height > pixels / std::max<int64_t>(width, 1))
     ThrowPictureError(fileName, QStringLiteral("the picture of %1 x %2 pixels is larger than the limit of %3 MB")
                                     .arg(width)
                                     .arg(height)

@@ -17,6 +17,13 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
+// Its PSD matte removal turns colours below the white matte into bytes through
+// an out-of-range float conversion; such a pixel gets some byte value, nothing
+// else happens. Clang's sanitizer would stop there (GCC's does not check it).
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((no_sanitize("float-cast-overflow"))), apply_to = function)
+#endif
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PSD
 #define STBI_NO_STDIO
@@ -24,6 +31,7 @@
 #include <stb/stb_image.h>
 
 #if defined(__clang__)
+#pragma clang attribute pop
 #pragma clang diagnostic pop
 #elif defined(__GNUC__)
 #pragma GCC diagnostic pop

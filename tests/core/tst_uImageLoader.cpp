@@ -305,6 +305,7 @@ QByteArray PsdNotRgb() {
 }
 QByteArray PsdTooShort() { return PsdBytes(1, 1, 3, false, 2000, 2000); }
 QByteArray PsdCut() { return PsdBytes(64, 64, 3, true).left(600); }
+QByteArray PsdGiant() { return PsdBytes(1, 1, 3, false, 0x7FFFFFFF, 0x7FFFFFFF); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadPictures,
@@ -314,7 +315,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"tga.png", ValidTga, ""}, BadCase{"pic.xyz", ValidTga, "unknown picture format"},
                       BadCase{"nosuffix", PngBytes, "unknown picture format"}, BadCase{"cut.tga", CutTga, "ends inside"},
                       BadCase{"junk.psd", Junk, "not a PSD picture"}, BadCase{"grey.psd", PsdNotRgb, "not a PSD picture"},
-                      BadCase{"short.psd", PsdTooShort, "too short"}, BadCase{"cut.psd", PsdCut, "ends inside"}));
+                      BadCase{"short.psd", PsdTooShort, "too short"}, BadCase{"cut.psd", PsdCut, "ends inside"},
+                      BadCase{"giant.psd", PsdGiant, "larger than the limit"}));
 
 // Qt's allocation limit holds for every decoder: a picture over it is refused.
 TEST_F(ImageLoader, AllocationLimitHoldsForEveryDecoder) {

@@ -1,0 +1,10 @@
+// TARVEN PRO: the sculpted prim editor.
+#include <QApplication>
+
+#include "uProgram.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  tarven::InitApplication();
+  return tarven::RunProgram();
+}

@@ -1,0 +1,134 @@
+// The main window: owns the live model, the undo ring, the 3-D view and the
+// page backgrounds, carries both menu bars and shows one of four pages.
+// It holds about 10 MB by value: always create it with new.
+#pragma once
+
+#include <QImage>
+#include <QMainWindow>
+#include <QStringList>
+#include <cstdint>
+
+#include "uCamera.h"
+#include "uFreeForm.h"
+#include "uSculptedPrim.h"
+#include "uUndoRing.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QScrollArea;
+class QSpinBox;
+class QSplitter;
+class QStackedWidget;
+class QToolButton;
+
+namespace tarven {
+
+class TImageView;
+class TPreview;
+class TTabControl;
+
+// Gesture state on the editor image.
+enum TMode : uint8_t {
+  mNone,
+  mTarvenMove,
+  mTarvenRenge,
+  mMirvostanMove,
+  mMirvostanRenge,
+  mZelkMove,
+  mZelkRenge,
+  mSelect,
+  mSelectM,
+};
+
+class TMainFrm : public QMainWindow {
+  Q_OBJECT
+ public:
+  static constexpr int kClientWidth = 972;
+  static constexpr int kClientHeight = 663;
+
+  // Runs start-up: settings, tabs, backgrounds, level of detail, a new 32x32
+  // model with the grid texture, the undo ring, the lathe page.
+  explicit TMainFrm(QWidget* parent = nullptr);
+  // Runs shutdown: GL objects freed, settings saved with the maximized state.
+  ~TMainFrm() override;
+
+  // Page switch and general redraw: page := index of the selected tab's
+  // caption in ToolsTab, draws it, shows the page's controls, image to the
+  // top-left corner, focus to the scroll box when the window is visible.
+  void TabControlChange();
+  void TabControlResize();
+  // Status panel 0 from CS.AR ("Aspect Ratio:32x32", ...); other codes keep it.
+  void ShowAspectRatio();
+  // CS := new model of aspect-ratio code ar with its mesh; panels 0 and 1.
+  void NewShape(int32_t ar);
+  // End of an edit: redraw the page, RefreshMesh, UBufPush.
+  void RefreshAfterEdit();
+  // Grid texture on the mesh; panel 2 "Texture:Initial Data".
+  void ResetTexture();
+
+  // Text of status panel 0, 1 or 2.
+  QString StatusText(int panel) const;
+  void SetStatusText(int panel, const QString& text);
+
+  // Fields.
+  QStringList ToolsTab;  // page names in page order; the tab captions
+  int mx = 0, my = 0;    // last pointer position over the 3-D view
+  int px0 = 0, py0 = 0, px1 = 0, py1 = 0;
+  TMode mode = mNone;
+  QImage BitmapTarven, BitmapMirvostan, BitmapZelk;  // page backgrounds
+  TSPCtrlState CS{};   // the live model
+  int page = -1;       // 0 lathe, 1 extrusion, 2 "Bitmap", 3 bend; -1 before the first switch
+  TUBuf UBuf{};        // the undo ring
+  int32_t CpClip[3] = {0, 0, 0};
+  bool CanCp = false;
+  TFreeForm GLFreeForm1;  // the mesh and texture the 3-D view draws
+  TGLCamera GLCamera1;    // the 3-D view's camera; its focal length is the 3-D zoom
+
+  // Components.
+  QWidget* Panel1 = nullptr;
+  QMenuBar* ActionMainMenuBar1 = nullptr;
+  QStackedWidget* ViewStack = nullptr;  // the 3-D view, or its message when GL fails
+  TPreview* GLSceneViewer1 = nullptr;  // null when OpenGL is not available
+  QLabel* GLMessage = nullptr;
+  QSplitter* Splitter1 = nullptr;
+  QWidget* Panel2 = nullptr;
+  QMenuBar* ActionMainMenuBar2 = nullptr;
+  TTabControl* TabControl = nullptr;
+  QScrollArea* ScrollBox1 = nullptr;
+  TImageView* Image = nullptr;
+  QLabel *LBX = nullptr, *LBY = nullptr, *LBZ = nullptr, *LBS = nullptr;
+  QSpinBox* SE1 = nullptr;
+  QToolButton *BitBtnXup = nullptr, *BitBtnYUp = nullptr, *BitBtnZUp = nullptr;
+  QToolButton *BitBtnXDn = nullptr, *BitBtnYDn = nullptr, *BitBtnZDn = nullptr;
+  QLineEdit *NEX = nullptr, *NEY = nullptr, *NEZ = nullptr;
+  QPushButton* BitBtnXYZUpdate = nullptr;
+  QLabel* StatusPanels[3] = {nullptr, nullptr, nullptr};
+
+  // Actions.
+  QAction* FileTxInit = nullptr;
+  QAction* FileExit = nullptr;
+  QAction* ViewLevel01 = nullptr;
+  QAction* ViewLevel02 = nullptr;
+  QAction* ViewLevel04 = nullptr;
+
+ private:
+  void CreateComponents();
+  void CreateBitmapPageControls();
+  void CreateMenus();
+  void CenterOnScreen();
+  void FormCreate();
+  void FormDestroy();
+  // The page's drawing by `page`; other values draw nothing.
+  void DrawPage();
+  void ShowPageControls();
+  void ViewLevelExecute(int32_t level);
+  void ShowViewMessage(const QString& message);
+};
+
+// The program's main window (null outside the program's run).
+extern TMainFrm* MainFrm;
+
+}  // namespace tarven

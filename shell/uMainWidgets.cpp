@@ -1,0 +1,103 @@
+#include "uMainWidgets.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+
+namespace tarven {
+
+TTabControl::TTabControl(QWidget* parent) : QWidget(parent), tabs_(new QTabBar(this)) {
+  tabs_->setDrawBase(false);
+  tabs_->setExpanding(false);
+  tabs_->move(2, 0);
+}
+
+void TTabControl::Place(QWidget* child, const QRect& designRect, TAnchor anchor) {
+  placed_.push_back({child, designRect, anchor});
+  Arrange();
+}
+
+void TTabControl::Arrange() {
+  const int tabHeight = tabs_->sizeHint().height();
+  tabs_->resize(std::max(0, width() - 4), tabHeight);
+  const int dx = width() - kDesignSize.width();
+  const int dy = height() - kDesignSize.height();
+  for (const TPlaced& p : placed_) {
+    if (p.anchor == TAnchor::RightBottom) {
+      p.widget->setGeometry(p.design.translated(dx, dy));
+    } else {
+      const int top = tabHeight + 4;
+      const int bottom = p.design.bottom() + dy;
+      const int right = p.design.right() + dx;
+      p.widget->setGeometry(QRect(QPoint(p.design.left(), top),
+                                  QPoint(std::max(p.design.left(), right), std::max(top, bottom))));
+    }
+  }
+}
+
+void TTabControl::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Arrange();
+  emit Resized();
+}
+
+void TTabControl::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QStyleOptionTabWidgetFrame opt;
+  opt.initFrom(this);
+  const int top = tabs_->height() - 1;
+  opt.rect = QRect(0, top, width(), height() - top);
+  opt.shape = QTabBar::RoundedNorth;
+  opt.tabBarSize = tabs_->size();
+  opt.tabBarRect = tabs_->geometry();
+  style()->drawPrimitive(QStyle::PE_FrameTabWidget, &opt, &painter, this);
+}
+
+TImageView::TImageView(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TImageView::PictureChanged() {
+  const QSize s = Picture.isNull() ? QSize(0, 0) : Picture.size();
+  if (size() != s) resize(s);
+  update();
+}
+
+QSize TImageView::sizeHint() const { return Picture.isNull() ? QSize(0, 0) : Picture.size(); }
+
+void TImageView::paintEvent(QPaintEvent* event) {
+  if (Picture.isNull()) return;
+  QPainter painter(this);
+  painter.drawImage(event->rect(), Picture, event->rect());
+}
+
+QIcon TriangleGlyph(bool up, const QColor& color) {
+  QPixmap pm(13, 13);
+  pm.fill(Qt::transparent);
+  QPainter painter(&pm);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(color);
+  painter.setBrush(color);
+  QPainterPath path;
+  if (up) {
+    path.moveTo(6.5, 1.5);
+    path.lineTo(12, 11.5);
+    path.lineTo(1, 11.5);
+  } else {
+    path.moveTo(1, 1.5);
+    path.lineTo(12, 1.5);
+    path.lineTo(6.5, 11.5);
+  }
+  path.closeSubpath();
+  painter.drawPath(path);
+  painter.end();
+  QIcon icon(pm);
+  icon.addPixmap(pm, QIcon::Disabled);
+  return icon;
+}
+
+}  // namespace tarven

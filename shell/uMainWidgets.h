@@ -1,0 +1,73 @@
+// Widgets of the main window's right side: the tab control whose children
+// keep their places relative to its edges, and the view of the editor image.
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QWidget>
+#include <vector>
+
+class QTabBar;
+
+namespace tarven {
+
+// A tab strip over a page area. Children are placed in the control's own
+// coordinates as designed for kDesignSize and follow its resizes by anchors.
+class TTabControl : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr QSize kDesignSize{528, 620};
+
+  enum class TAnchor {
+    RightBottom,  // keeps its distances to the right and bottom edges
+    Client,       // left edge and width of the page area below the tabs, bottom
+                  // edge at the designed distance from the control's bottom
+  };
+
+  explicit TTabControl(QWidget* parent = nullptr);
+
+  QTabBar* Tabs() const { return tabs_; }
+  // Places child (a child of this control) at designRect and keeps it anchored.
+  void Place(QWidget* child, const QRect& designRect, TAnchor anchor);
+
+ signals:
+  void Resized();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  struct TPlaced {
+    QWidget* widget;
+    QRect design;
+    TAnchor anchor;
+  };
+  void Arrange();
+
+  QTabBar* tabs_;
+  std::vector<TPlaced> placed_;
+};
+
+// Shows the editor image at its own size; the page drawers paint Picture.
+class TImageView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TImageView(QWidget* parent = nullptr);
+
+  QImage Picture;
+  // Takes the size of Picture and repaints.
+  void PictureChanged();
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// A 13 x 13 glyph of a triangle pointing up or down in color.
+QIcon TriangleGlyph(bool up, const QColor& color);
+
+}  // namespace tarven

@@ -1,0 +1,11 @@
+#include "uSetupDlg.h"
+
+namespace tarven {
+
+TSetupDlg* SetupDlg = nullptr;
+
+TSetupDlg::TSetupDlg(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Setup"));
+}
+
+}  // namespace tarven

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <stdexcept>
+
+#include "uCommand.h"
+#include "uProgram.h"
+
+using namespace tarven;
+
+namespace {
+
+struct SeenBox {
+  QString title;
+  QString text;
+  int count = 0;
+};
+
+// Closes the next modal message box once it is up and records what it said.
+void CloseNextMessageBox(SeenBox& seen, int attempts = 250) {
+  QTimer::singleShot(20, [&seen, attempts] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      seen.title = box->windowTitle();
+      seen.text = box->text();
+      ++seen.count;
+      box->accept();
+    } else if (attempts > 0) {
+      CloseNextMessageBox(seen, attempts - 1);
+    }
+  });
+}
+
+TEST(RunCommand, ShowsAnEscapedExceptionAndGoesOn) {
+  InitApplication();
+  SeenBox seen;
+  CloseNextMessageBox(seen);
+  bool after = false;
+  const bool ok = RunCommand(nullptr, [&] {
+    throw std::runtime_error("Cannot create file \"/nope/x.tga\"");
+    after = true;
+  });
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(after);
+  EXPECT_EQ(seen.count, 1);
+  EXPECT_EQ(seen.title, QString::fromLatin1(kApplicationTitle));
+  EXPECT_EQ(seen.text, QStringLiteral("Cannot create file \"/nope/x.tga\"."));
+
+  // The next command runs as usual, without a box.
+  int runs = 0;
+  EXPECT_TRUE(RunCommand(nullptr, [&] { ++runs; }));
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(seen.count, 1);
+}
+
+TEST(RunCommand, AnythingThrownIsCaught) {
+  SeenBox seen;
+  CloseNextMessageBox(seen);
+  EXPECT_FALSE(RunCommand(nullptr, [] { throw 42; }));
+  EXPECT_EQ(seen.count, 1);
+  EXPECT_FALSE(seen.text.isEmpty());
+}
+
+}  // namespace

@@ -21,9 +21,7 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 }  // namespace
 
-int32_t CoordToScreen(float v) {
-  return RoundToInt(static_cast<float>((127.0 * v + 127.0) * Zoom));
-}
+int32_t CoordToScreen(float v) { return RoundToInt(static_cast<float>((127.0 * v + 127.0) * Zoom)); }
 
 float CoordToUnitsFlipped(float v) { return static_cast<float>(127.0 - 127.0 * v); }
 

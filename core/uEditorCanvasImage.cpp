@@ -2,13 +2,10 @@
 // extrusion cross-section darkened into the background or drawn in grey.
 #include <QPainter>
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstring>
-#include <utility>
-#include <vector>
 
 #include "uEditorCanvas.h"
+#include "uEditorCanvasStretch.h"
 #include "uReg.h"
 
 namespace tarven {
@@ -36,48 +33,24 @@ QImage AsRGB32(const QImage& src) {
   return src.convertToFormat(QImage::Format_RGB32);
 }
 
-// Nearest-neighbour stretch of a whole RGB32 picture over the whole RGB32
-// image; each target pixel takes the source pixel under its centre. Target
-// rows that take the same source row are copies of the row above.
-void StretchOnto(const QImage& src, QImage& dst) {
-  const int sw = src.width(), sh = src.height();
-  const int dw = dst.width(), dh = dst.height();
-  std::vector<int> xmap(static_cast<size_t>(dw));
-  for (int x = 0; x < dw; ++x)
-    xmap[static_cast<size_t>(x)] = static_cast<int>((int64_t{2} * x + 1) * sw / (int64_t{2} * dw));
-  // Runs of target pixels that take one source column: (source column, length).
-  std::vector<std::pair<int, int>> runs;
-  runs.reserve(static_cast<size_t>(std::min(sw, dw)));
-  for (int x = 0, start = 0; x < dw; ++x) {
-    if (x + 1 == dw || xmap[static_cast<size_t>(x + 1)] != xmap[static_cast<size_t>(x)]) {
-      runs.emplace_back(xmap[static_cast<size_t>(x)], x + 1 - start);
-      start = x + 1;
-    }
-  }
-  const size_t rowBytes = static_cast<size_t>(dw) * sizeof(QRgb);
-  int prevSy = -1;
-  for (int y = 0; y < dh; ++y) {
-    const int sy = static_cast<int>((int64_t{2} * y + 1) * sh / (int64_t{2} * dh));
-    auto* d = reinterpret_cast<QRgb*>(dst.scanLine(y));
-    if (sy == prevSy) {
-      std::memcpy(d, dst.constScanLine(y - 1), rowBytes);
-      continue;
-    }
-    prevSy = sy;
-    const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
-    for (const auto& [sx, n] : runs) {
-      const QRgb v = s[sx];
-      for (int k = 0; k < n; ++k) *d++ = v;
-    }
-  }
+// Each of blue, green and red b := Round(float32(0.8 b)). 0.8 b is never within
+// 0.001 of a half, so (205 b + 102) >> 8 gives the same for every byte (checked
+// for all 256); red and blue are done together in 16-bit lanes.
+inline QRgb Darken(QRgb p) {
+  const uint32_t rb = (((p & 0x00ff00ffu) * 205u + 0x00660066u) >> 8) & 0x00ff00ffu;
+  const uint32_t g = ((((p >> 8) & 0xffu) * 205u + 102u) >> 8) & 0xffu;
+  return 0xff000000u | rb | (g << 8);
 }
 
-// Round(float32(0.8 b)), halves to even, for every byte value.
-std::array<uint8_t, 256> MakeDarkenTable() {
-  std::array<uint8_t, 256> t{};
-  for (int b = 0; b < 256; ++b)
-    t[static_cast<size_t>(b)] = static_cast<uint8_t>(std::nearbyint(static_cast<float>(0.8 * b)));
-  return t;
+// Darkens the pixels of `picture` under the black pixels of `mask`, whose
+// top-left corner lies at `at` (the mask lies inside the picture).
+TARVEN_PIXEL_LOOP void DarkenUnderMask(QImage& picture, QPoint at, const QImage& mask) {
+  const int w = mask.width();
+  for (int my = 0; my < mask.height(); ++my) {
+    const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(my));
+    auto* d = reinterpret_cast<QRgb*>(picture.scanLine(at.y() + my)) + at.x();
+    for (int mx = 0; mx < w; ++mx) d[mx] = (m[mx] & 0xffu) == 0 ? Darken(d[mx]) : d[mx];
+  }
 }
 
 // The 512 x 512 work picture: white, the background unscaled at (0, 0), and
@@ -112,17 +85,7 @@ QImage DarkenedBackground(const QImage& background, const QPolygon& polygon) {
     p.setBrush(QBrush(Qt::black, Qt::SolidPattern));
     p.drawPolygon(polygon, Qt::OddEvenFill);
   }
-  static const std::array<uint8_t, 256> dark = MakeDarkenTable();
-  for (int my = 0; my < box.height(); ++my) {
-    const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(my));
-    auto* d = reinterpret_cast<QRgb*>(picture.scanLine(box.top() + my)) + box.left();
-    for (int mx = 0; mx < box.width(); ++mx) {
-      if (qBlue(m[mx]) != 0) continue;
-      const QRgb v = d[mx];
-      d[mx] = qRgb(dark[static_cast<size_t>(qRed(v))], dark[static_cast<size_t>(qGreen(v))],
-                   dark[static_cast<size_t>(qBlue(v))]);
-    }
-  }
+  DarkenUnderMask(picture, box.topLeft(), mask);
   return picture;
 }
 
@@ -132,7 +95,7 @@ int32_t PrepareEditorImage(QImage& image, bool show, const QImage& background) {
   const int32_t size = 255 * Zoom;
   if (!SizeEditorImage(image, size)) return size;
   if (show && !background.isNull())
-    StretchOnto(AsRGB32(background), image);
+    StretchRGB32(AsRGB32(background), image);
   else
     image.fill(kWhite);
   return size;
@@ -144,7 +107,7 @@ int32_t PrepareEditorImagePoly(QImage& image, bool show, const QImage& backgroun
   if (show) {
     const QImage picture = DarkenedBackground(background, polygon);
     if (!picture.isNull()) {
-      StretchOnto(picture, image);
+      StretchRGB32(picture, image);
       return size;
     }
   }

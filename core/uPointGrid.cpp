@@ -9,10 +9,12 @@
 #include <QPalette>
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <vector>
 
 #include "uEditorCanvas.h"
+#include "uEditorCanvasStretch.h"
 
 namespace tarven {
 
@@ -33,13 +35,17 @@ int32_t RoundToInt(float f) {
 
 int32_t CoordToValue(float v) { return RoundToInt(static_cast<float>(127.0 * v + 127.0)); }
 
-// Coverage of one label character; the text box's top-left corner lies at
-// (-left, 0) of the coverage rows.
+// The covered pixels of one label character, relative to the top-left corner
+// of its text box.
+struct TInk {
+  int16_t dx;
+  int16_t dy;
+  uint8_t cover;
+};
+
 struct TGlyph {
-  int left = 0;
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> cover;
+  int left = 0, top = 0, right = 0, bottom = 0;  // bounds of the pixels, right and bottom exclusive
+  std::vector<TInk> ink;
 };
 
 using TGlyphs = std::array<TGlyph, kGlyphCount>;
@@ -50,25 +56,32 @@ TGlyphs RenderGlyphs() {
   font.setPixelSize(kFontPixels);
   font.setStyleStrategy(QFont::NoSubpixelAntialias);
   const QFontMetrics fm(font);
+  constexpr int kMargin = 3;  // room for side bearings that reach outside the advance
   for (int k = 0; k < kGlyphCount; ++k) {
     const QString text(QChar(kLabelChars[k]));
     TGlyph& g = glyphs[static_cast<size_t>(k)];
-    g.left = 3;  // room for side bearings that reach outside the advance
-    g.width = fm.horizontalAdvance(text) + 2 * g.left;
-    g.height = fm.height();
-    QImage img(g.width, g.height, QImage::Format_ARGB32_Premultiplied);
+    QImage img(fm.horizontalAdvance(text) + 2 * kMargin, fm.height(), QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     {
       QPainter p(&img);
       p.setFont(font);
       p.setPen(Qt::white);
-      p.drawText(g.left, fm.ascent(), text);
+      p.drawText(kMargin, fm.ascent(), text);
     }
-    g.cover.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.height));
-    for (int y = 0; y < g.height; ++y) {
+    g.left = g.top = INT_MAX;
+    g.right = g.bottom = INT_MIN;
+    for (int y = 0; y < img.height(); ++y) {
       const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-      for (int x = 0; x < g.width; ++x)
-        g.cover[static_cast<size_t>(y * g.width + x)] = static_cast<uint8_t>(qAlpha(line[x]));
+      for (int x = 0; x < img.width(); ++x) {
+        const int a = qAlpha(line[x]);
+        if (a == 0) continue;
+        const int dx = x - kMargin;
+        g.ink.push_back({static_cast<int16_t>(dx), static_cast<int16_t>(y), static_cast<uint8_t>(a)});
+        g.left = std::min(g.left, dx);
+        g.right = std::max(g.right, dx + 1);
+        g.top = std::min(g.top, y);
+        g.bottom = std::max(g.bottom, y + 1);
+      }
     }
   }
   return glyphs;
@@ -88,30 +101,31 @@ int GlyphIndex(const QString& label) {
   return 0;
 }
 
-// Blends glyph g in `ink` over the image with its text box at (x, y).
-void BlendGlyph(QImage& image, const TGlyph& g, int x, int y, QRgb ink) {
+// Direct access to the pixels of an RGB32 image.
+struct TPixels {
+  uchar* bits;
+  qsizetype stride;
+  int width, height;
+  QRgb* Row(int y) const { return reinterpret_cast<QRgb*>(bits + y * stride); }
+};
+
+// Blends glyph g in `ink` over the pixels with its text box at (x, y).
+TARVEN_PIXEL_LOOP void BlendGlyph(const TPixels& px, const TGlyph& g, int x, int y, QRgb ink) {
+  if (g.ink.empty() || x + g.left < 0 || y + g.top < 0 || x + g.right > px.width || y + g.bottom > px.height)
+    return;  // never so on the page: labels lie inside their cells
   const int inkR = qRed(ink), inkG = qGreen(ink), inkB = qBlue(ink);
-  const int x0 = x - g.left;
-  for (int gy = 0; gy < g.height; ++gy) {
-    const int iy = y + gy;
-    if (iy < 0 || iy >= image.height()) continue;
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(iy));
-    const uint8_t* cover = g.cover.data() + static_cast<size_t>(gy * g.width);
-    for (int gx = 0; gx < g.width; ++gx) {
-      const int a = cover[gx];
-      const int ix = x0 + gx;
-      if (a == 0 || ix < 0 || ix >= image.width()) continue;
-      const QRgb v = line[ix];
-      auto mix = [a](int back, int front) { return (back * (255 - a) + front * a + 127) / 255; };
-      line[ix] = qRgb(mix(qRed(v), inkR), mix(qGreen(v), inkG), mix(qBlue(v), inkB));
-    }
+  for (const TInk& t : g.ink) {
+    QRgb& v = px.Row(y + t.dy)[x + t.dx];
+    const int a = t.cover;
+    auto mix = [a](int back, int front) { return (back * (255 - a) + front * a + 127) / 255; };
+    v = qRgb(mix(qRed(v), inkR), mix(qGreen(v), inkG), mix(qBlue(v), inkB));
   }
 }
 
-void FillRect(QImage& image, int x, int y, int w, int h, QRgb colour) {
+TARVEN_PIXEL_LOOP void FillRect(const TPixels& px, int x, int y, int w, int h, QRgb colour) {
   for (int yy = y; yy < y + h; ++yy) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(yy)) + x;
-    std::fill(line, line + w, colour);
+    QRgb* line = px.Row(yy) + x;
+    for (int k = 0; k < w; ++k) line[k] = colour;
   }
 }
 
@@ -137,6 +151,7 @@ void DrawPointGrid(const TSPCtrlState& cs, QImage& image) {
     image = QImage(width, height, QImage::Format_RGB32);
   if (image.isNull()) return;
   image.fill(ButtonFace());
+  const TPixels px{image.bits(), image.bytesPerLine(), width, height};
 
   const TGlyphs* glyphs = Glyphs();
   std::vector<int> rowGlyph(static_cast<size_t>(Rows));
@@ -149,19 +164,19 @@ void DrawPointGrid(const TSPCtrlState& cs, QImage& image) {
     for (int l = 0; l < Rows; ++l) {
       const int y = kPointGridPitch * l;
       if (cs.SP[c][l]) {
-        FillRect(image, x, y, kPointGridPitch + 1, 1, kFrameBlue);
-        FillRect(image, x, y + kPointGridPitch, kPointGridPitch + 1, 1, kFrameBlue);
-        FillRect(image, x, y, 1, kPointGridPitch + 1, kFrameBlue);
-        FillRect(image, x + kPointGridPitch, y, 1, kPointGridPitch + 1, kFrameBlue);
+        FillRect(px, x, y, kPointGridPitch + 1, 1, kFrameBlue);
+        FillRect(px, x, y + kPointGridPitch, kPointGridPitch + 1, 1, kFrameBlue);
+        FillRect(px, x, y, 1, kPointGridPitch + 1, kFrameBlue);
+        FillRect(px, x + kPointGridPitch, y, 1, kPointGridPitch + 1, kFrameBlue);
       }
       int32_t r = 0, g = 0, b = 0;
       PointToRGB(cs.CP, c, l, r, g, b);
-      FillRect(image, x + 1, y + 1, kCell, kCell, qRgb(r & 0xff, g & 0xff, b & 0xff));
+      FillRect(px, x + 1, y + 1, kCell, kCell, qRgb(r & 0xff, g & 0xff, b & 0xff));
       if (!glyphs) continue;
       const int32_t luma = RoundToInt(static_cast<float>(0.299 * r + 0.587 * g + 0.114 * b));
       const QRgb ink = luma > 127 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
-      BlendGlyph(image, (*glyphs)[static_cast<size_t>(colGlyph)], x + 8, y + 7, ink);
-      BlendGlyph(image, (*glyphs)[static_cast<size_t>(rowGlyph[static_cast<size_t>(l)])], x + 15, y + 7, ink);
+      BlendGlyph(px, (*glyphs)[static_cast<size_t>(colGlyph)], x + 8, y + 7, ink);
+      BlendGlyph(px, (*glyphs)[static_cast<size_t>(rowGlyph[static_cast<size_t>(l)])], x + 15, y + 7, ink);
     }
   }
 }

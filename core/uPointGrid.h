@@ -62,6 +62,7 @@ void NudgeSelection(TSPCtrlState& cs, int32_t DX, int32_t DY, int32_t DZ, QImage
 void SetSelectedPoints(int32_t R, int32_t G, int32_t B, TSPCtrlState& cs);
 
 // SetSelectedPoints, DrawPointGrid, BuildMesh.
-void ApplyRGBToSelection(TSPCtrlState& cs, int32_t R, int32_t G, int32_t B, QImage& image, TFreeForm& freeForm);
+void ApplyRGBToSelection(TSPCtrlState& cs, int32_t R, int32_t G, int32_t B, QImage& image,
+                         TFreeForm& freeForm);
 
 }  // namespace tarven

@@ -31,7 +31,8 @@ void MoveSelectedPoints(int32_t DX, int32_t DY, int32_t DZ, TSPCtrlState& cs) {
   });
 }
 
-void NudgeSelection(TSPCtrlState& cs, int32_t DX, int32_t DY, int32_t DZ, QImage& image, TFreeForm& freeForm) {
+void NudgeSelection(TSPCtrlState& cs, int32_t DX, int32_t DY, int32_t DZ, QImage& image,
+                    TFreeForm& freeForm) {
   MoveSelectedPoints(DX, DY, DZ, cs);
   DrawPointGrid(cs, image);
   BuildMesh(cs.CP, freeForm);
@@ -42,7 +43,8 @@ void SetSelectedPoints(int32_t R, int32_t G, int32_t B, TSPCtrlState& cs) {
   ForSelected(cs, [&](TVector3f& p) { p = v; });
 }
 
-void ApplyRGBToSelection(TSPCtrlState& cs, int32_t R, int32_t G, int32_t B, QImage& image, TFreeForm& freeForm) {
+void ApplyRGBToSelection(TSPCtrlState& cs, int32_t R, int32_t G, int32_t B, QImage& image,
+                         TFreeForm& freeForm) {
   SetSelectedPoints(R, G, B, cs);
   DrawPointGrid(cs, image);
   BuildMesh(cs.CP, freeForm);

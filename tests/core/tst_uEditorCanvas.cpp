@@ -7,8 +7,11 @@
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <random>
+#include <vector>
 
 #include "uEditorCanvas.h"
+#include "uEditorCanvasStretch.h"
 #include "uReg.h"
 #include "uSculptedPrim.h"
 
@@ -285,7 +288,8 @@ TEST_F(CanvasTest, PrepareEditorImagePolyDarkensTheBackgroundInsideOnly) {
 TEST_F(CanvasTest, PrepareEditorImagePolyUsesEvenOddFill) {
   // A pentagram: its centre is covered twice and stays light.
   const QImage bg = Quadrants(0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu);
-  const QPolygon star({QPoint(256, 50), QPoint(380, 450), QPoint(60, 200), QPoint(450, 200), QPoint(130, 450)});
+  const QPolygon star(
+      {QPoint(256, 50), QPoint(380, 450), QPoint(60, 200), QPoint(450, 200), QPoint(130, 450)});
   Zoom = 2;
   QImage img;
   const int size = PrepareEditorImagePoly(img, true, bg, star);
@@ -323,5 +327,54 @@ TEST_F(CanvasTest, PrepareEditorImagePolyClipsAPolygonOffThePicture) {
   PrepareEditorImagePoly(img, true, bg, QPolygon());
   EXPECT_TRUE(AllPixels(img, 0xffffffffu));
 }
+
+// ---- Stretching (vector and plain paths against the centre-sampling rule)
+
+struct StretchCase {
+  int sw, sh, dw, dh;
+  int offset;  // bytes of the target's first pixel past a 32-byte boundary
+  int pad;     // bytes of padding at the end of each target row
+};
+std::ostream& operator<<(std::ostream& os, const StretchCase& c) {
+  return os << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh << " +" << c.offset << " pad " << c.pad;
+}
+
+class StretchTable : public ::testing::TestWithParam<StretchCase> {};
+
+TEST_P(StretchTable, EveryPixelTakesTheSourcePixelUnderItsCentre) {
+  const StretchCase t = GetParam();
+  QImage src(t.sw, t.sh, QImage::Format_RGB32);
+  std::mt19937 rng(7);
+  for (int y = 0; y < t.sh; ++y)
+    for (int x = 0; x < t.sw; ++x) src.setPixel(x, y, 0xff000000u | (rng() & 0xffffffu));
+  const qsizetype bpl = t.dw * 4 + t.pad;
+  std::vector<uchar> buffer(static_cast<size_t>(bpl * t.dh + 64));
+  uchar* start = buffer.data() + (32 - reinterpret_cast<uintptr_t>(buffer.data()) % 32) % 32 + t.offset;
+  for (bool plain : {false, true}) {
+    QImage dst(start, t.dw, t.dh, bpl, QImage::Format_RGB32);
+    dst.fill(0u);
+    if (plain)
+      StretchRGB32Plain(src, dst);
+    else
+      StretchRGB32(src, dst);
+    int wrong = 0;
+    for (int y = 0; y < t.dh; ++y) {
+      const int sy = static_cast<int>((2LL * y + 1) * t.sh / (2LL * t.dh));
+      for (int x = 0; x < t.dw; ++x) {
+        const int sx = static_cast<int>((2LL * x + 1) * t.sw / (2LL * t.dw));
+        if (dst.pixel(x, y) != src.pixel(sx, sy)) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << (plain ? "plain" : "vector");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, StretchTable,
+    ::testing::Values(StretchCase{512, 512, 2040, 2040, 0, 0}, StretchCase{512, 512, 765, 765, 16, 0},
+                      StretchCase{512, 512, 255, 255, 4, 0}, StretchCase{512, 512, 510, 510, 8, 4},
+                      StretchCase{7, 3, 765, 765, 0, 0}, StretchCase{300, 200, 1021, 1021, 12, 0},
+                      StretchCase{9, 2, 1000, 13, 4, 12}, StretchCase{512, 3, 2040, 2040, 28, 0},
+                      StretchCase{512, 512, 1, 1, 0, 0}));
 
 }  // namespace

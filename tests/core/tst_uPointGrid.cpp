@@ -107,8 +107,8 @@ TEST_P(PageSizeTable, PageShowsEveryPointMirrored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PageSizeTable,
-                         ::testing::Values(PageSize{0, 929, 958}, PageSize{3, 7425, 146}, PageSize{6, 117, 7454},
-                                           PageSize{1, 1857, 494}));
+                         ::testing::Values(PageSize{0, 929, 958}, PageSize{3, 7425, 146},
+                                           PageSize{6, 117, 7454}, PageSize{1, 1857, 494}));
 
 TEST_F(PointGridTest, SelectedPointsAreFramedInBlue) {
   New(0);
@@ -214,8 +214,8 @@ std::pair<int, int> InkRange(const QImage& img, int i, int l) {
 
 TEST_F(PointGridTest, LabelColourFollowsTheWeightedSum) {
   New(0);
-  cs->CP[32][5] = {0.0f, 0.0f, 0.0f};       // 127: not above 127, white labels
-  cs->CP[31][5] = {1.0f, 1.0f, 1.0f};       // 254: black labels
+  cs->CP[32][5] = {0.0f, 0.0f, 0.0f};                 // 127: not above 127, white labels
+  cs->CP[31][5] = {1.0f, 1.0f, 1.0f};                 // 254: black labels
   cs->CP[30][5] = {Unit(128), Unit(128), Unit(128)};  // 128: black
   cs->CP[29][5] = {Unit(254), Unit(0), Unit(0)};      // 0.299 * 254 = 76: white
   QImage img;
@@ -448,9 +448,9 @@ TEST_P(ApplyTable, SetsEverySelectedPoint) {
   EXPECT_EQ(img.pixel(P * 25 + 1, P * 3 + 1), qRgb(r, g, b));
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ApplyTable,
-                         ::testing::Values(ApplyCase{127, 127, 127, 0.0f, 0.0f, 0.0f},
-                                           ApplyCase{0, 254, 255, -1.0f, 1.0f, 1.0f},
-                                           ApplyCase{-50, 1000, 190, -1.0f, 1.0f, static_cast<float>(63 / 127.0)}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, ApplyTable,
+    ::testing::Values(ApplyCase{127, 127, 127, 0.0f, 0.0f, 0.0f}, ApplyCase{0, 254, 255, -1.0f, 1.0f, 1.0f},
+                      ApplyCase{-50, 1000, 190, -1.0f, 1.0f, static_cast<float>(63 / 127.0)}));
 
 }  // namespace

@@ -227,6 +227,7 @@ void TarvenBuildGrid(TControlPoints& cp) {
 
 void TarvenDraw(const TSPCtrlState& cs, QImage& image, const QImage& background) {
   const int32_t size = PrepareEditorImage(image, ShowBackground[kLathePage], background);
+  if (size <= 0 || image.isNull()) return;  // no zoom, no image to paint on
   const int32_t z = Zoom;
   const int v = ShownStep();
   const int top = Rows - 1;

@@ -92,6 +92,13 @@ TEST_F(LatheDraw, BackgroundOfLathePage) {
   EXPECT_EQ(Px(image, 300, 266), kShade);
 }
 
+// A zoom that broke past the settings' clamp gives no image and no crash.
+TEST_F(LatheDraw, ZeroZoomLeavesNoImage) {
+  Zoom = 0;
+  Draw();
+  EXPECT_TRUE(image.isNull());
+}
+
 // ---- marks ----
 
 class LatheMarks : public LatheTableFixture<int> {

@@ -38,7 +38,7 @@ int32_t PrepareEditorImagePoly(QImage& image, bool show, const QImage& backgroun
 // Loads the picture in `fileName` (any format of LoadPicture), stretches it to
 // 512 x 512 with Lanczos-3 (aspect not kept) and stores it in `background`
 // (Format_RGB32). Throws std::runtime_error naming the file when it cannot be
-// read; `background` is then unchanged.
+// read or holds an empty picture; `background` is then unchanged.
 void LoadBackgroundImage(const QString& fileName, QImage& background);
 
 // Pixel of a coordinate v in [-1, 1] on the editor image: Round((127v + 127) * Zoom).

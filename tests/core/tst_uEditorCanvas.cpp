@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QPen>
 #include <QPolygon>
+#include <QTemporaryDir>
 #include <cmath>
 #include <memory>
 #include <ostream>
 #include <random>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "uEditorCanvas.h"
@@ -326,6 +330,62 @@ TEST_F(CanvasTest, PrepareEditorImagePolyClipsAPolygonOffThePicture) {
   // An empty polygon darkens nothing.
   PrepareEditorImagePoly(img, true, bg, QPolygon());
   EXPECT_TRUE(AllPixels(img, 0xffffffffu));
+}
+
+// ---- LoadBackgroundImage
+
+// A 4 x 2 grid of colours, 200 x 100 pixels each.
+const QRgb kTiles[2][4] = {{qRgb(200, 30, 30), qRgb(30, 200, 30), qRgb(30, 30, 200), qRgb(220, 220, 40)},
+                           {qRgb(40, 220, 220), qRgb(220, 40, 220), qRgb(90, 90, 90), qRgb(250, 250, 250)}};
+
+bool Near(QRgb a, QRgb b, int tol) {
+  return std::abs(qRed(a) - qRed(b)) <= tol && std::abs(qGreen(a) - qGreen(b)) <= tol &&
+         std::abs(qBlue(a) - qBlue(b)) <= tol;
+}
+
+TEST(LoadBackgroundImage, StretchesThePictureTo512Square) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QImage wide(800, 200, QImage::Format_RGB32);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 800; ++x) wide.setPixel(x, y, kTiles[y / 100][x / 200]);
+  const QString file = dir.filePath(QStringLiteral("wide.png"));
+  ASSERT_TRUE(wide.save(file));
+  QImage bg(3, 3, QImage::Format_RGB32);
+  LoadBackgroundImage(file, bg);
+  ASSERT_EQ(bg.size(), QSize(512, 512));
+  EXPECT_EQ(bg.format(), QImage::Format_RGB32);
+  // Every tile keeps its place: 128 x 256 pixels each, nothing cropped.
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 4; ++c) {
+      EXPECT_TRUE(Near(bg.pixel(128 * c + 64, 256 * r + 128), kTiles[r][c], 1)) << r << "," << c;
+      EXPECT_TRUE(Near(bg.pixel(128 * c + 10, 256 * r + 10), kTiles[r][c], 1)) << r << "," << c;
+      EXPECT_TRUE(Near(bg.pixel(128 * c + 117, 256 * r + 245), kTiles[r][c], 1)) << r << "," << c;
+    }
+}
+
+TEST(LoadBackgroundImage, UnreadableFileThrowsAndKeepsTheBackground) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString broken = dir.filePath(QStringLiteral("broken.png"));
+  {
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\x89PNG\r\n\x1a\n not really a picture");
+  }
+  const QString missing = dir.filePath(QStringLiteral("missing.jpg"));
+  for (const QString& file : {broken, missing}) {
+    QImage bg(512, 512, QImage::Format_RGB32);
+    bg.fill(qRgb(1, 2, 3));
+    try {
+      LoadBackgroundImage(file, bg);
+      ADD_FAILURE() << "no exception for " << file.toStdString();
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(file.toStdString()), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(bg.size(), QSize(512, 512));
+    EXPECT_TRUE(AllPixels(bg, qRgb(1, 2, 3)));
+  }
 }
 
 // ---- Stretching (vector and plain paths against the centre-sampling rule)

@@ -1,6 +1,5 @@
-// Lanczos-3 resampling: one table of weights per axis, a horizontal pass per
-// source row (each row once, kept in a small ring) and a vertical pass per
-// output row.
+// Lanczos-3 resampling: one table of weights per axis; the rows one output row
+// needs are made once each and kept in a small ring, then combined vertically.
 #include <QImage>
 #include <algorithm>
 #include <cmath>
@@ -74,6 +73,25 @@ TAxisWeights MakeAxisWeights(int srcSize, int dstSize) {
   return a;
 }
 
+// Four running sums, so that the additions do not wait on each other.
+float Dot(const float* w, const float* p, int n) {
+  float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    s0 += w[k] * p[k];
+    s1 += w[k + 1] * p[k + 1];
+    s2 += w[k + 2] * p[k + 2];
+    s3 += w[k + 3] * p[k + 3];
+  }
+  for (; k < n; ++k) s0 += w[k] * p[k];
+  return (s0 + s1) + (s2 + s3);
+}
+
+// acc += w * row; the two never overlap, which lets the loop be vectorised.
+void Axpy(float* __restrict acc, const float* __restrict row, float w, int n) {
+  for (int i = 0; i < n; ++i) acc[i] += w * row[i];
+}
+
 uint8_t ToByte(float v) {
   if (!(v > 0.0f)) return 0;
   if (v >= 255.0f) return 255;
@@ -96,37 +114,43 @@ QImage ResampleLanczos3(const QImage& source, int width, int height) {
 
   const TAxisWeights ax = MakeAxisWeights(sw, width);
   const TAxisWeights ay = MakeAxisWeights(sh, height);
-  const int rowLen = width * ch;
 
-  // Ring of horizontally resampled source rows; the windows of consecutive
-  // output rows only move down, so a ring of ay.taps rows never collides.
+  // Rows of floats kept in a ring of ay.taps rows: the windows of consecutive
+  // output rows only move down, so the rows of one window never collide.
   const int ringSize = ay.taps;
-  std::vector<float> ring(static_cast<size_t>(ringSize) * rowLen);
   std::vector<int> held(ringSize, -1);
-  auto hrow = [&](int r) -> const float* {
+  std::vector<float> planes(static_cast<size_t>(ch) * sw);
+
+  // The horizontal pass, on planar float rows (contiguous taps), into ch
+  // interleaved values per output pixel.
+  auto horizontal = [&](const float* planar, auto&& put) {
+    for (int c = 0; c < ch; ++c) {
+      const float* plane = planar + static_cast<size_t>(c) * sw;
+      for (int x = 0; x < width; ++x)
+        put(x * ch + c, Dot(&ax.weights[static_cast<size_t>(x) * ax.taps], plane + ax.first[x], ax.taps));
+    }
+  };
+  auto toPlanar = [&](int r, float* out) {
+    const uint8_t* in = src.constScanLine(r);
+    for (int c = 0; c < ch; ++c)
+      for (int i = 0; i < sw; ++i) out[static_cast<size_t>(c) * sw + i] = in[i * ch + c];
+  };
+
+  // The vectorisable vertical pass runs over whichever rows are more: on
+  // source rows when shrinking vertically, on output rows otherwise.
+  const bool verticalFirst = height <= sh;
+  const int rowLen = verticalFirst ? ch * sw : ch * width;
+  std::vector<float> ring(static_cast<size_t>(ringSize) * rowLen);
+  auto ringRow = [&](int r) -> const float* {
     const int slot = r % ringSize;
     float* out = &ring[static_cast<size_t>(slot) * rowLen];
     if (held[slot] == r) return out;
     held[slot] = r;
-    const uint8_t* in = src.constScanLine(r);
-    for (int x = 0; x < width; ++x) {
-      const float* w = &ax.weights[static_cast<size_t>(x) * ax.taps];
-      const uint8_t* p = in + static_cast<size_t>(ax.first[x]) * ch;
-      if (ch == 1) {
-        float s = 0.0f;
-        for (int k = 0; k < ax.taps; ++k) s += w[k] * p[k];
-        out[x] = s;
-      } else {
-        float b = 0.0f, g = 0.0f, rr = 0.0f;
-        for (int k = 0; k < ax.taps; ++k) {
-          b += w[k] * p[3 * k];
-          g += w[k] * p[3 * k + 1];
-          rr += w[k] * p[3 * k + 2];
-        }
-        out[3 * x] = b;
-        out[3 * x + 1] = g;
-        out[3 * x + 2] = rr;
-      }
+    if (verticalFirst) {
+      toPlanar(r, out);
+    } else {
+      toPlanar(r, planes.data());
+      horizontal(planes.data(), [out](int i, float v) { out[i] = v; });
     }
     return out;
   };
@@ -137,12 +161,15 @@ QImage ResampleLanczos3(const QImage& source, int width, int height) {
     std::fill(acc.begin(), acc.end(), 0.0f);
     for (int k = 0; k < ay.taps; ++k) {
       if (w[k] == 0.0f) continue;
-      const float* row = hrow(ay.first[y] + k);
-      const float wk = w[k];
-      for (int i = 0; i < rowLen; ++i) acc[i] += wk * row[i];
+      const float* row = ringRow(ay.first[y] + k);
+      Axpy(acc.data(), row, w[k], rowLen);
     }
     uint8_t* out = dst.scanLine(y);
-    for (int i = 0; i < rowLen; ++i) out[i] = ToByte(acc[i]);
+    if (verticalFirst) {
+      horizontal(acc.data(), [out](int i, float v) { out[i] = ToByte(v); });
+    } else {
+      for (int i = 0; i < rowLen; ++i) out[i] = ToByte(acc[i]);
+    }
   }
   return dst;
 }

@@ -66,8 +66,15 @@ class TObjScanner {
       inField_ = true;
       if (fields_ < 5) ++fields_;  // 5 stands for "more than four"
     }
-    // Field 1 is the "v"; fields 2..4 are kept, to a sane length.
-    if (fields_ >= 2 && fields_ <= 4 && field_[fields_ - 2].size() < kMaxField) field_[fields_ - 2] += QChar(ch);
+    // Field 1 is the "v"; fields 2..4 are kept. A field longer than any
+    // number could sensibly be gets a mark that makes it no number.
+    if (fields_ >= 2 && fields_ <= 4) {
+      QString& f = field_[fields_ - 2];
+      if (f.size() < kMaxField)
+        f += QChar(ch);
+      else if (f.size() == kMaxField)
+        f += u'?';
+    }
   }
 
   void Finish() {

@@ -48,7 +48,8 @@ void SaveObj(const TSPCtrlState& state, const QString& fileName);
 // (and the grid variables); SP, DP, Count and GP are left alone. The vertex
 // count picks the aspect ratio; an unknown count gives AR 0 with the default
 // shape, a vertex line without exactly three coordinates the default shape at
-// the count's ratio; the points are normalised at the end. Throws
+// the count's ratio; a field that is no number (or longer than 4096
+// characters) reads as 0; the points are normalised at the end. Throws
 // std::runtime_error naming the file when it cannot be opened or read, before
 // anything of the model changes.
 void LoadObj(TSPCtrlState& state, const QString& fileName);

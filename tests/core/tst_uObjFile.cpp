@@ -323,6 +323,22 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"OnlyV", "v ", false, 0, 0, 0}),
     [](const ::testing::TestParamInfo<LineCase>& i) { return std::string(i.param.name); });
 
+// A field longer than 4096 characters reads as no number (0); the line is good.
+TEST_F(ObjFile, OverlongFieldReadsAsZero) {
+  QList<QByteArray> lines = CrLfLines(SavedModel(0));
+  lines[4 + 1 + 32 + 7] = "v 0.5 0.75" + QByteArray(5000, '0') + " -0.25";
+  lines[4 + 1 + 32 + 8] = "v 0.5 0.75" + QByteArray(4000, '0') + " -0.25";
+  WriteAll(Path("long.obj"), lines.join("\r\n") + "\r\n");
+  auto cs = NewModel(0);
+  LoadObj(*cs, Path("long.obj"));
+  EXPECT_FALSE(IsDefaultShape(cs->CP));
+  EXPECT_EQ(cs->CP[7][2].x, 0.5f);
+  EXPECT_EQ(cs->CP[7][2].y, 0.0f);
+  EXPECT_EQ(cs->CP[7][2].z, -0.25f);
+  EXPECT_EQ(cs->CP[8][2].y, 0.75f);  // 4004 characters are still read
+  EXPECT_EQ(cs->CP[8][2].z, -0.25f);
+}
+
 // Lines that are no vertex lines change the count, so 993 are left: not a known count.
 TEST_F(ObjFile, OnlyLowerCaseVAndBlankInFirstColumnCount) {
   for (const char* notVertex : {"V 0.5 0.5 0.5", " v 0.5 0.5 0.5", "v\t0.5 0.5 0.5", "vt 0.5 0.5", "v"}) {

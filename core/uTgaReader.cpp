@@ -7,8 +7,13 @@
 #include <memory>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "uTgaCodec.h"
 #include "uTgaFormat.h"
+#include "uTgaPixels.h"
 
 namespace tarven {
 
@@ -204,6 +209,21 @@ bool ReadTGAHeader(TTgaReadState& s, TPackParams& params) {
   return true;
 }
 
+// A large new image is written once from top to bottom: on Linux its pages are
+// asked for as huge pages, which saves most of the page faults of the first
+// touch (a hint only; nothing changes where the system does not follow it).
+void AdviseHugePages(QImage& image) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  const size_t huge = size_t(2) << 20;
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(image.bits());
+  const uintptr_t end = begin + size_t(image.sizeInBytes());
+  const uintptr_t first = (begin + huge - 1) & ~(huge - 1), last = end & ~(huge - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)image;
+#endif
+}
+
 // Decodes one unit value at src into rgb (3 bytes, or 1 for depths 1 and 4) and alpha.
 inline void DecodeUnit(const TTgaReadState& s, const uint8_t* src, uint8_t* value) {
   switch (s.depth) {
@@ -250,13 +270,9 @@ int ReadRaw(TTgaReadState& s, uint8_t* out, uint8_t* alpha, int count) {
         out += size_t(k) * 3;
         break;
       case 32:
-        if (alpha) {
-          for (int i = 0; i < k; ++i, out += 3, src += 4)
-            out[0] = src[0], out[1] = src[1], out[2] = src[2], alpha[i] = src[3];
-          alpha += k;
-        } else {
-          for (int i = 0; i < k; ++i, out += 3, src += 4) out[0] = src[0], out[1] = src[1], out[2] = src[2];
-        }
+        SplitBgra(src, k, out, alpha);
+        out += size_t(k) * 3;
+        if (alpha) alpha += k;
         break;
       default:
         std::memcpy(out, src, size_t(k));
@@ -273,8 +289,14 @@ void FillRun(const TTgaReadState& s, uint8_t* out, uint8_t* alpha, int count) {
     std::memset(out, s.runValue[0], size_t(count));
     return;
   }
-  for (int i = 0; i < count; ++i, out += 3) out[0] = s.runValue[0], out[1] = s.runValue[1], out[2] = s.runValue[2];
-  if (alpha) std::memset(alpha, s.runValue[3], size_t(count));
+  // 16 pixels of the value, stored 48 bytes at a time.
+  uint8_t pattern[48];
+  for (int i = 0; i < 48; i += 3) pattern[i] = s.runValue[0], pattern[i + 1] = s.runValue[1], pattern[i + 2] = s.runValue[2];
+  const uint8_t value3 = s.runValue[3];
+  int i = 0;
+  for (; i + 16 <= count; i += 16, out += 48) std::memcpy(out, pattern, 48);
+  std::memcpy(out, pattern, size_t(count - i) * 3);
+  if (alpha) std::memset(alpha, value3, size_t(count));
 }
 
 // Decodes one row into out (3 bytes a pixel; the file's bytes for depths 1 and
@@ -390,6 +412,8 @@ void ReadTGAStream(QIODevice& stream, QImage& bitmap, TPackParams& params, TPack
       progress.Aborting = true;
       return;
     }
+    AdviseHugePages(image);
+    if (!mask.isNull()) AdviseHugePages(mask);
   }
 
   params.Width = params.OriginalWidth = w;

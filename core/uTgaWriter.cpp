@@ -10,6 +10,7 @@
 #include "uColorQuantize.h"
 #include "uTgaCodec.h"
 #include "uTgaFormat.h"
+#include "uTgaPixels.h"
 
 namespace tarven {
 
@@ -80,7 +81,9 @@ struct TTgaWriteState {
   std::array<TPackRGB, 256> palette{};
   std::array<uint8_t, 256> greyOf{};  // grey level of each palette entry
   std::optional<TColorQuantizer> quantizer;
-  std::vector<uint8_t> rowBuf, packetBuf, outRow, indexes;
+  std::vector<uint8_t> rowBuf, indexes;
+  std::unique_ptr<uint8_t[]> block;  // output rows not yet written
+  size_t blockSize = 0, blockUsed = 0;
 };
 
 // The one write step: a short write sets the abort flag, the writing goes on.
@@ -182,37 +185,41 @@ const uint8_t* ConvertRow(TTgaWriteState& st, int y, size_t& length) {
   }
 }
 
+// Rows are assembled in an output block of up to 1 MB (at least one row) that
+// goes out with one write when the next row might not fit: far fewer writes
+// than one a row, which a file stream pays for with a system call each.
+constexpr size_t kOutputBlock = 1024 * 1024;
+
+void FlushBlock(TTgaWriteState& st) {
+  WriteTGABytes(st, st.block.get(), st.blockUsed);
+  st.blockUsed = 0;
+}
+
 void WriteTGAPixels(TTgaWriteState& st) {
   const int bpp = st.depth == 24 ? 3 : 1;
+  const size_t w = size_t(st.width);
+  // The most bytes one row can take: 32-bit pixels, or raw packets of 3-byte pixels.
+  const size_t rowMax = std::max(4 * w, 3 * w + (w + 126) / 127);
+  st.blockSize = std::max(rowMax, std::min(kOutputBlock, rowMax * size_t(st.height)));
+  st.block.reset(new uint8_t[st.blockSize]);
+  st.blockUsed = 0;
   for (int y = 0; y < st.height; ++y) {
+    if (st.blockSize - st.blockUsed < rowMax) FlushBlock(st);
+    uint8_t* out = st.block.get() + st.blockUsed;
     size_t length = 0;
     const uint8_t* row = ConvertRow(st, y, length);
     if (st.compressed) {
-      const size_t n = EncodeTGARunLength(row, st.width, bpp, st.packetBuf.data());
-      WriteTGABytes(st, st.packetBuf.data(), n);
+      st.blockUsed += EncodeTGARunLength(row, st.width, bpp, out);
     } else if (st.depth == 32) {
-      uint8_t* o = st.outRow.data();
-      const uint8_t* a = nullptr;
-      if (y < st.mask.height()) a = st.mask.constScanLine(y);
-      const int aw = a ? std::min(st.width, st.mask.width()) : 0;
-      for (int x = 0; x < aw; ++x, o += 4, row += 3) {
-        o[0] = row[0];
-        o[1] = row[1];
-        o[2] = row[2];
-        o[3] = a[x];
-      }
-      for (int x = aw; x < st.width; ++x, o += 4, row += 3) {
-        o[0] = row[0];
-        o[1] = row[1];
-        o[2] = row[2];
-        o[3] = 255;
-      }
-      WriteTGABytes(st, st.outRow.data(), st.outRow.size());
+      InterleaveBgrAlpha(row, st.mask.constScanLine(y), st.width, out);
+      st.blockUsed += 4 * w;
     } else {
-      WriteTGABytes(st, row, length);
+      std::memcpy(out, row, length);
+      st.blockUsed += length;
     }
     if (st.progress.OnProgress) st.progress.OnProgress(int((y + 1) * 100LL / st.height), st.progress.Aborting);
   }
+  FlushBlock(st);
 }
 
 // Copies text into a field of fieldSize bytes, keeping its terminating zero.
@@ -317,6 +324,16 @@ void WriteTGAStream(QIODevice& stream, const QImage& bitmap, TPackParams& params
     st.mask = alphaMask.format() == QImage::Format_Grayscale8 || alphaMask.format() == QImage::Format_Alpha8
                   ? alphaMask
                   : alphaMask.convertToFormat(QImage::Format_Grayscale8);
+    if (!st.mask.isNull() && st.mask.size() != bitmap.size()) {  // outside the mask: opaque
+      QImage fitted(bitmap.size(), QImage::Format_Grayscale8);
+      if (!fitted.isNull()) {
+        fitted.fill(255);
+        const int w = std::min(st.mask.width(), bitmap.width());
+        for (int y = 0; y < std::min(st.mask.height(), bitmap.height()); ++y)
+          std::memcpy(fitted.scanLine(y), st.mask.constScanLine(y), size_t(w));
+      }
+      st.mask = fitted;
+    }
   } else {
     st.depth = 24;
   }
@@ -332,8 +349,6 @@ void WriteTGAStream(QIODevice& stream, const QImage& bitmap, TPackParams& params
   const size_t w = size_t(st.width);
   st.rowBuf.resize(3 * w);
   st.indexes.resize(w);
-  if (st.compressed) st.packetBuf.resize(9 * w);
-  if (st.depth == 32) st.outRow.resize(4 * w);
 
   WriteTGAHeader(st, params);
   WriteTGAPixels(st);

@@ -374,12 +374,12 @@ TEST(TgaWrite, ShortWriteSetsAbortAndTheWriteGoesOn) {
   bmp.fill(Qt::gray);
   TPackParams p;
   p.TGA_Compressed = false;
-  TFullDevice dev(30);
+  TFullDevice dev(10);  // the header already goes out short
   dev.open(QIODevice::WriteOnly);
   TPackProgress progress;
   WriteTGAStream(dev, bmp, p, progress);
   EXPECT_TRUE(progress.Aborting);
-  EXPECT_EQ(dev.writes, 2 + 4 + 2);  // header, ID, 4 rows, extension area, footer
+  EXPECT_EQ(dev.writes, 5);  // header, ID, rows, extension area, footer: all tried
 
   TFullDevice roomy(1 << 20);
   roomy.open(QIODevice::WriteOnly);

@@ -46,7 +46,12 @@ struct TScreenPoint {
   int32_t y;
 };
 
-TScreenPoint ScreenOf(const TVector3f& p) { return {TarvenScreenX(p.x, p.y), CoordToScreen(p.z)}; }
+// Screen position of a point, held within a range where marks and lines
+// drawn around it cannot overflow (a broken coordinate lies far off-image).
+TScreenPoint ScreenOf(const TVector3f& p) {
+  constexpr int32_t far = 1 << 24;
+  return {std::clamp(TarvenScreenX(p.x, p.y), -far, far), std::clamp(CoordToScreen(p.z), -far, far)};
+}
 
 // Calls f(j) for every shown row, bottom to top: 0, V, 2V, ... and Rows - 1.
 template <typename F>
@@ -57,8 +62,7 @@ void ForShownRows(F&& f) {
   f(top);
 }
 
-// Whether (sx, sy) lies in [lo, hi] on both axes, in 64 bits so that
-// saturated screen positions cannot overflow.
+// Whether s lies in [x0, x1] x [y0, y1]; 64 bits keep X +- P from overflowing.
 bool InBox(TScreenPoint s, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   return x0 <= s.x && s.x <= x1 && y0 <= s.y && s.y <= y1;
 }

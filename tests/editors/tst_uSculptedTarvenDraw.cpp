@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <cmath>
+#include <limits>
 #include <ostream>
 
 #include "LatheFixture.h"
@@ -97,6 +98,17 @@ TEST_F(LatheDraw, ZeroZoomLeavesNoImage) {
   Zoom = 0;
   Draw();
   EXPECT_TRUE(image.isNull());
+}
+
+// A point thrown far off by a broken coordinate is drawn off the image.
+TEST_F(LatheDraw, PointFarOffImageIsSkipped) {
+  cs.CP[0][12] = {std::numeric_limits<float>::infinity(), 0.0f, -std::numeric_limits<float>::infinity()};
+  cs.SP[0][12] = 1;
+  Draw();
+  ASSERT_EQ(image.width(), 255);
+  EXPECT_EQ(Px(image, 127, 150), kBlack);
+  EXPECT_EQ(Px(image, X(16) - 3, Y(16) + 1), kRed);
+  EXPECT_EQ(Px(image, 60, 127), kShade);
 }
 
 // ---- marks ----

@@ -25,21 +25,19 @@ void TPackParams::FreeColorMap() {
 
 namespace {
 
+// Pixels of Bpp bytes (0: b bytes, known at run time) are equal when all their bytes are.
 template <int Bpp>
-inline bool SamePixel(const uint8_t* a, const uint8_t* b) {
-  if constexpr (Bpp == 1) return a[0] == b[0];
-  if constexpr (Bpp == 3) return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
-  return std::memcmp(a, b, Bpp) == 0;
+inline bool SamePixel(const uint8_t* x, const uint8_t* y, size_t b) {
+  if constexpr (Bpp == 1) return x[0] == y[0];
+  if constexpr (Bpp == 3) return x[0] == y[0] && x[1] == y[1] && x[2] == y[2];
+  return std::memcmp(x, y, Bpp ? size_t(Bpp) : b) == 0;
 }
 
 template <int Bpp>
 size_t EncodeRow(const uint8_t* row, int n, int bpp, uint8_t* out) {
-  const int b = Bpp ? Bpp : bpp;
-  auto px = [row, b](int i) { return row + size_t(i) * size_t(b); };
-  auto same = [b](const uint8_t* x, const uint8_t* y) {
-    if constexpr (Bpp != 0) return SamePixel<Bpp>(x, y);
-    return std::memcmp(x, y, size_t(b)) == 0;
-  };
+  const size_t b = Bpp ? size_t(Bpp) : size_t(bpp);
+  auto px = [&](int i) { return row + size_t(i) * b; };
+  auto same = [&](const uint8_t* x, const uint8_t* y) { return SamePixel<Bpp>(x, y, b); };
   uint8_t* o = out;
   int p = 0;
   while (p < n) {
@@ -49,7 +47,7 @@ size_t EncodeRow(const uint8_t* row, int n, int bpp, uint8_t* out) {
     while (p < n && count < 128 && same(px(p), c)) ++p, ++count;
     if (count >= 2) {
       *o++ = uint8_t((count - 1) + 128);
-      std::memcpy(o, c, size_t(b));
+      std::memcpy(o, c, b);
       o += b;
       continue;
     }
@@ -58,8 +56,8 @@ size_t EncodeRow(const uint8_t* row, int n, int bpp, uint8_t* out) {
     while (s + k < n - 1 && k < 127 && !same(px(s + k), px(s + k + 1))) ++k;
     if (s + k == n - 1) ++k;
     *o++ = uint8_t(k - 1);
-    std::memcpy(o, px(s), size_t(k) * size_t(b));
-    o += size_t(k) * size_t(b);
+    std::memcpy(o, px(s), size_t(k) * b);
+    o += size_t(k) * b;
     p = s + k;
   }
   return size_t(o - out);

@@ -289,6 +289,26 @@ TEST_F(CanvasTest, PrepareEditorImagePolyDarkensTheBackgroundInsideOnly) {
   EXPECT_EQ(bg, before);
 }
 
+TEST_F(CanvasTest, PrepareEditorImagePolyDarkensEveryByteValue) {
+  // Column x holds blue x % 256, green its inverse and red a scramble of it.
+  QImage bg(kBackgroundSize, kBackgroundSize, QImage::Format_RGB32);
+  for (int y = 0; y < kBackgroundSize; ++y)
+    for (int x = 0; x < kBackgroundSize; ++x) bg.setPixel(x, y, qRgb((x * 7) & 255, 255 - (x & 255), x & 255));
+  const QPolygon band({QPoint(0, 90), QPoint(511, 90), QPoint(511, 120), QPoint(0, 120)});
+  Zoom = 3;
+  QImage img;
+  const int size = PrepareEditorImagePoly(img, true, bg, band);
+  auto dark = [](int b) { return static_cast<int>(std::nearbyint(static_cast<float>(0.8 * b))); };
+  int wrong = 0;
+  for (int x = 0; x < kBackgroundSize; ++x) {
+    const QRgb v = bg.pixel(x, 105);
+    const QRgb want = qRgb(dark(qRed(v)), dark(qGreen(v)), dark(qBlue(v)));
+    if (img.pixel(ImagePixelOf(x, size), ImagePixelOf(105, size)) != want) ++wrong;
+    if (img.pixel(ImagePixelOf(x, size), ImagePixelOf(130, size)) != bg.pixel(x, 130)) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(CanvasTest, PrepareEditorImagePolyUsesEvenOddFill) {
   // A pentagram: its centre is covered twice and stays light.
   const QImage bg = Quadrants(0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu);

@@ -1,6 +1,6 @@
 // Lathe page: one drag step (TarvenMove plus TarvenDraw) at Zoom 8 against one
 // QImage::fill of the same 2,040-pixel image, measured in one run; main prints
-// the ratios of the medians of seven repetitions (goal: at most 1.5).
+// the ratios of the medians of seven interleaved repetitions (goal: at most 1.5).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -129,7 +129,13 @@ int main(int argc, char** argv) {
   // QPainter needs a GUI application for its fonts and platform; no display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
+  // Repetitions of the benchmarks interleaved, so that a change of machine
+  // load falls on both sides of a ratio; a flag given on the command line wins.
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double fill = reporter.Median("BM_Fill");

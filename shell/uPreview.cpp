@@ -52,6 +52,28 @@ const QVector4D kAxisColors[6] = {
     {0.5f, 0, 0, 1}, {1, 0, 0, 1}, {0, 0.5f, 0, 1}, {0, 1, 0, 1}, {0, 0, 0.5f, 1}, {0, 0, 1, 1},
 };
 
+// The next mipmap level of an RGBA8888 image: each pixel the mean of a 2 x 2
+// block (a dimension already 1 stays 1). A software GL builds mipmaps far
+// slower than this loop.
+QImage HalveRGBA(const QImage& src) {
+  const int w = std::max(1, src.width() / 2), h = std::max(1, src.height() / 2);
+  QImage dst(w, h, QImage::Format_RGBA8888);
+  const int sx1 = src.width() > 1 ? 1 : 0;
+  const int sy1 = src.height() > 1 ? 1 : 0;
+  for (int y = 0; y < h; ++y) {
+    const uchar* r0 = src.constScanLine(std::min(2 * y, src.height() - 1));
+    const uchar* r1 = src.constScanLine(std::min(2 * y + sy1, src.height() - 1));
+    uchar* out = dst.scanLine(y);
+    for (int x = 0; x < w; ++x) {
+      const int a = 4 * std::min(2 * x, src.width() - 1);
+      const int b = 4 * std::min(2 * x + sx1, src.width() - 1);
+      for (int c = 0; c < 4; ++c)
+        out[4 * x + c] = static_cast<uchar>((r0[a + c] + r0[b + c] + r1[a + c] + r1[b + c] + 2) / 4);
+    }
+  }
+  return dst;
+}
+
 }  // namespace
 
 TPreview::TPreview(TFreeForm& form, TGLCamera& camera, QWidget* parent)
@@ -209,7 +231,11 @@ void TPreview::UploadTexture() {
   opts.setAlignment(4);
   // Row 0 of the image is the bottom row, as the GL counts them.
   tex->setData(0, QOpenGLTexture::RGBA, QOpenGLTexture::UInt8, img.constBits(), &opts);
-  tex->generateMipMaps();
+  QImage level = img;
+  for (int i = 1; i < tex->mipLevels(); ++i) {
+    level = HalveRGBA(level);
+    tex->setData(i, QOpenGLTexture::RGBA, QOpenGLTexture::UInt8, level.constBits(), &opts);
+  }
   tex->setMinMagFilters(QOpenGLTexture::LinearMipMapLinear, QOpenGLTexture::Linear);
   tex->setWrapMode(QOpenGLTexture::Repeat);
   texture_ = std::move(tex);

@@ -6,6 +6,7 @@
 
 #include "About.h"
 #include "uMain.h"
+#include "uObjFile.h"
 #include "uSetupDlg.h"
 
 namespace tarven {
@@ -18,6 +19,7 @@ void InitApplication() {
 }
 
 int RunProgram() {
+  InitPrimFormatSettings();  // before the window: every text number goes through it
   std::unique_ptr<TMainFrm> main(new TMainFrm);
   MainFrm = main.get();
   AboutBox = new TAboutBox(MainFrm);

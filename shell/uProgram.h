@@ -8,10 +8,10 @@ inline constexpr const char* kApplicationTitle = "TARVEN PRO";
 // Application title, version and icon; call once after the QApplication exists.
 void InitApplication();
 
-// Creates the main window, the about box and the setup dialog (neither shown),
-// shows the main window and runs the event loop until it closes; then
-// destroys the windows (the main window's shutdown runs). Returns the loop's
-// exit code.
+// Sets the text number format, then creates the main window, the about box and
+// the setup dialog (neither shown), shows the main window and runs the event
+// loop until it closes; then destroys the windows (the main window's shutdown
+// runs). Returns the loop's exit code.
 int RunProgram();
 
 }  // namespace tarven

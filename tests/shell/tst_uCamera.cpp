@@ -4,6 +4,8 @@
 #include <QVector3D>
 #include <cmath>
 #include <numbers>
+#include <ostream>
+#include <string>
 
 #include "uCamera.h"
 
@@ -25,6 +27,7 @@ double AngleFromUp(const TGLCamera& cam) {
 struct ViewSize {
   double w, h, focal;
 };
+void PrintTo(const ViewSize& v, std::ostream* os) { *os << v.w << "x" << v.h << " F " << v.focal; }
 
 class CameraProjection : public ::testing::TestWithParam<ViewSize> {};
 
@@ -46,7 +49,12 @@ TEST_P(CameraProjection, LateralOffsetScalesWithFocalLengthOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CameraProjection,
                          ::testing::Values(ViewSize{441, 620, 100}, ViewSize{800, 300, 100}, ViewSize{441, 620, 50},
-                                           ViewSize{1000, 1000, 300}));
+                                           ViewSize{1000, 1000, 300}),
+                         [](const auto& p) {
+                           const ViewSize& v = p.param;
+                           return std::to_string(static_cast<int>(v.w)) + "x" + std::to_string(static_cast<int>(v.h)) +
+                                  "F" + std::to_string(static_cast<int>(v.focal));
+                         });
 
 TEST(Camera, FarPlaneIsDepthOfViewPastTheNearPlane) {
   TGLCamera cam;

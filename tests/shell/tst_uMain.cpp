@@ -12,6 +12,8 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolButton>
+#include <ostream>
+#include <string>
 
 #include "ShellFixture.h"
 #include "uMainWidgets.h"
@@ -19,6 +21,13 @@
 
 using namespace tarven;
 using tarven::test::ShellTest;
+
+// Leaks inside the system libraries that a shown window loads (X, D-Bus, fonts,
+// the GL driver), suppressed whatever LSAN_OPTIONS says.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:libGLX\nleak:libGL.so\nleak:libEGL\nleak:libgallium\nleak:swrast\n"
+         "leak:libX11\nleak:libxcb\nleak:libdbus\nleak:libglib\n";
+}
 
 namespace {
 
@@ -79,6 +88,7 @@ struct LevelCase {
   int stored;
   int level;
 };
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << "stored " << c.stored << " -> " << c.level; }
 
 class StoredLevelOfDetail : public ShellTest, public ::testing::WithParamInterface<LevelCase> {};
 
@@ -96,7 +106,11 @@ TEST_P(StoredLevelOfDetail, StartsAtAValidLevelWithItsEntryChecked) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, StoredLevelOfDetail,
                          ::testing::Values(LevelCase{1, 1}, LevelCase{2, 2}, LevelCase{3, 1}, LevelCase{4, 4},
-                                           LevelCase{0, 1}, LevelCase{-4, 1}));
+                                           LevelCase{0, 1}, LevelCase{-4, 1}),
+                         [](const auto& p) {
+                           const int v = p.param.stored;
+                           return (v < 0 ? "StoredMinus" : "Stored") + std::to_string(v < 0 ? -v : v);
+                         });
 
 TEST_F(MainWindow, LevelOfDetailEntryRebuildsTheMesh) {
   TMainFrm* f = Create();
@@ -189,6 +203,7 @@ struct ShapeCase {
   int cols;
   int rows;
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << "AR " << c.ar << ", " << c.text; }
 
 class NewShapeByAspectRatio : public ShellTest, public ::testing::WithParamInterface<ShapeCase> {};
 
@@ -212,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(AspectRatios, NewShapeByAspectRatio,
                                            ShapeCase{3, "Aspect Ratio:256x4", 257, 5},
                                            ShapeCase{4, "Aspect Ratio:16x64", 17, 65},
                                            ShapeCase{5, "Aspect Ratio:8x128", 9, 129},
-                                           ShapeCase{6, "Aspect Ratio:4x256", 5, 257}));
+                                           ShapeCase{6, "Aspect Ratio:4x256", 5, 257}),
+                         [](const auto& p) { return "AR" + std::to_string(p.param.ar); });
 
 TEST_F(MainWindow, UnknownAspectRatioKeepsPanelZero) {
   TMainFrm* f = Create();
@@ -239,6 +255,10 @@ struct ExitCase {
   bool storedMaximized;
   bool maximizeBeforeExit;
 };
+void PrintTo(const ExitCase& c, std::ostream* os) {
+  *os << (c.storedMaximized ? "stored maximized" : "stored normal") << ", exit "
+      << (c.maximizeBeforeExit ? "maximized" : "normal");
+}
 
 class SettingsAtExit : public ShellTest, public ::testing::WithParamInterface<ExitCase> {};
 
@@ -262,7 +282,11 @@ TEST_P(SettingsAtExit, StoreTheWindowStateOfTheMoment) {
 
 INSTANTIATE_TEST_SUITE_P(States, SettingsAtExit,
                          ::testing::Values(ExitCase{false, true}, ExitCase{true, false}, ExitCase{true, true},
-                                           ExitCase{false, false}));
+                                           ExitCase{false, false}),
+                         [](const auto& p) {
+                           return std::string(p.param.storedMaximized ? "FromMaximized" : "FromNormal") +
+                                  (p.param.maximizeBeforeExit ? "ExitMaximized" : "ExitNormal");
+                         });
 
 TEST_F(MainWindow, ExitClosesTheWindow) {
   TMainFrm* f = CreateShown();

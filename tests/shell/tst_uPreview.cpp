@@ -19,6 +19,9 @@ using tarven::test::WaitForFrame;
 
 namespace {
 
+::testing::Environment* const kKeepGLDriver =
+    ::testing::AddGlobalTestEnvironment(new tarven::test::TKeepGLDriverLoaded);
+
 const QColor kGrey(128, 128, 128);
 
 bool Near(const QColor& a, const QColor& b, int tolerance = 2) {

@@ -1,0 +1,145 @@
+// Start-up of the main window until its first painted 3-D frame, against a
+// bare QMainWindow holding a QOpenGLWidget of the same size that only clears;
+// measured in one run, main prints the ratio. Needs an X display (xvfb-run).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QMainWindow>
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "uMain.h"
+#include "uPreview.h"
+
+using namespace tarven;
+
+namespace {
+
+QSize gViewSize(441, 620);
+
+class TBareView : public QOpenGLWidget, protected QOpenGLFunctions {
+ protected:
+  void initializeGL() override { initializeOpenGLFunctions(); }
+  void paintGL() override {
+    glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+};
+
+// Waits for view's next frame; false after 10 s.
+bool WaitForFrame(QOpenGLWidget* view) {
+  QEventLoop loop;
+  bool swapped = false;
+  QObject::connect(view, &QOpenGLWidget::frameSwapped, &loop, [&] {
+    swapped = true;
+    loop.quit();
+  });
+  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+  loop.exec();
+  return swapped;
+}
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// Seconds from new TMainFrm to its first 3-D frame; negative on failure.
+double MainFrmFirstFrame() {
+  QElapsedTimer t;
+  t.start();
+  auto* frm = new TMainFrm;
+  frm->show();
+  const bool ok = frm->GLSceneViewer1 != nullptr && WaitForFrame(frm->GLSceneViewer1);
+  const double s = static_cast<double>(t.nsecsElapsed()) * 1e-9;
+  if (frm->GLSceneViewer1 != nullptr) gViewSize = frm->GLSceneViewer1->size();
+  delete frm;
+  Settle();
+  return ok ? s : -1.0;
+}
+
+double BareFirstFrame() {
+  QElapsedTimer t;
+  t.start();
+  auto* win = new QMainWindow;
+  auto* view = new TBareView;
+  win->setCentralWidget(view);
+  win->resize(gViewSize);
+  win->show();
+  const bool ok = WaitForFrame(view);
+  const double s = static_cast<double>(t.nsecsElapsed()) * 1e-9;
+  delete win;
+  Settle();
+  return ok ? s : -1.0;
+}
+
+template <double (*Measure)()>
+void RunFirstFrame(benchmark::State& st) {
+  if (Measure() < 0) {  // warm-up: fonts, GL driver, shader caches
+    st.SkipWithError("no OpenGL frame");
+    return;
+  }
+  for (auto _ : st) {
+    const double s = Measure();
+    if (s < 0) {
+      st.SkipWithError("no OpenGL frame");
+      return;
+    }
+    st.SetIterationTime(s);
+  }
+}
+
+void BM_MainFrmFirstFrame(benchmark::State& st) { RunFirstFrame<MainFrmFirstFrame>(st); }
+void BM_BareGLWindowFirstFrame(benchmark::State& st) { RunFirstFrame<BareFirstFrame>(st); }
+BENCHMARK(BM_MainFrmFirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareGLWindowFirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::vector<std::pair<std::string, double>> times;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (!r.error_occurred) times.emplace_back(r.benchmark_name(), r.GetAdjustedRealTime());
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double Time(const std::string& prefix) const {
+    for (const auto& [n, t] : times)
+      if (n.rfind(prefix, 0) == 0) return t;
+    return 0.0;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    std::printf("bench_shell: needs a display; run it under xvfb-run\n");
+    return 0;
+  }
+  // The window's shutdown writes settings: keep them out of the user's folder.
+  QTemporaryDir config;
+  if (!config.isValid()) return 1;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+  QApplication app(argc, argv);
+
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double frm = reporter.Time("BM_MainFrmFirstFrame"), bare = reporter.Time("BM_BareGLWindowFirstFrame");
+  if (frm > 0 && bare > 0)
+    std::printf("TMainFrm to first 3-D frame / bare GL window of %dx%d: %.2f (goal <= 1.5)\n",
+                gViewSize.width(), gViewSize.height(), frm / bare);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -30,9 +30,9 @@ namespace {
 constexpr int kSize = 4096;
 
 struct TData {
-  QImage bitmap;    // 4096 x 4096, smooth colours
-  QImage mask;      // its alpha plane
-  QImage blocky;    // runs of 1 to 40 equal pixels, as in drawn pictures
+  QImage bitmap;  // 4096 x 4096, smooth colours
+  QImage mask;    // its alpha plane
+  QImage blocky;  // runs of 1 to 40 equal pixels, as in drawn pictures
   QByteArray file32;
   QByteArray file24rle;
 };
@@ -82,8 +82,11 @@ const TData& Data() {
 // The machine is shared: each case runs 7 times and the ratios use the
 // fastest run of each, the one least disturbed.
 void Setup(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true)->ComputeStatistics(
-      "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+  b->Unit(benchmark::kMillisecond)
+      ->Repetitions(7)
+      ->ReportAggregatesOnly(true)
+      ->ComputeStatistics("min",
+                          [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 void BM_WriteTga32(benchmark::State& st) {
@@ -207,9 +210,10 @@ int main(int argc, char** argv) {
     const double ta = reporter.Time(std::string(a) + "_min"), tb = reporter.Time(std::string(b) + "_min");
     if (ta > 0 && tb > 0) std::printf("%s: %.2f (goal at most %.1f)\n", what, ta / tb, goal);
   };
-  ratio("BM_WriteTga32", "BM_PlainWrite", "write 4096 x 4096 32-bit TGA / plain write of its bytes (memory)", 1.3);
-  ratio("BM_WriteTga32File", "BM_PlainWriteFile", "write 4096 x 4096 32-bit TGA / plain write of its bytes (file)",
+  ratio("BM_WriteTga32", "BM_PlainWrite", "write 4096 x 4096 32-bit TGA / plain write of its bytes (memory)",
         1.3);
+  ratio("BM_WriteTga32File", "BM_PlainWriteFile",
+        "write 4096 x 4096 32-bit TGA / plain write of its bytes (file)", 1.3);
   ratio("BM_ReadTga32", "BM_StbRead32", "read 32-bit TGA / stb_image", 1.0);
   ratio("BM_ReadTga24Rle", "BM_StbRead24Rle", "read run-length 24-bit TGA / stb_image", 1.0);
   benchmark::Shutdown();

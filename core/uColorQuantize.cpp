@@ -141,7 +141,8 @@ void TColorQuantizer::BuildMedianCut(const QImage& bitmap) {
       const TBin& bin = bins[size_t(cells[size_t(k)])];
       r += bin.red, g += bin.green, b += bin.blue, n += bin.count;
     }
-    if (n) palette_[i] = TPackRGB{uint8_t((b + n / 2) / n), uint8_t((g + n / 2) / n), uint8_t((r + n / 2) / n)};
+    if (n)
+      palette_[i] = TPackRGB{uint8_t((b + n / 2) / n), uint8_t((g + n / 2) / n), uint8_t((r + n / 2) / n)};
   }
 }
 

@@ -45,21 +45,21 @@ struct TPackParams {
   int DpiX = kPackDefaultDpi;
   int DpiY = kPackDefaultDpi;
   int ImageCount = 0;
-  int BitsPerSample = 8;    // with SamplesPerPixel 1: 1, 4 or 8 selects the written depth
-  int SamplesPerPixel = 3;  // 1 selects a palette or black-and-white depth
+  int BitsPerSample = 8;           // with SamplesPerPixel 1: 1, 4 or 8 selects the written depth
+  int SamplesPerPixel = 3;         // 1 selects a palette or black-and-white depth
   std::vector<TPackRGB> ColorMap;  // ColorMapCount entries
   int ColorMapCount = 0;
 
-  bool TGA_Compressed = true;   // run-length encoding (depths 8 and 24 only)
-  QByteArray TGA_Descriptor;    // the image ID; the reader keeps every byte, its final zero included
-  QByteArray TGA_Author;        // written as at most 40 bytes
-  QByteArray TGA_ImageName;     // job name, written as at most 40 bytes
-  QDateTime TGA_Date;           // whole seconds are stored
-  TPackRGB TGA_Background;      // key colour, black by default
-  double TGA_AspectRatio = 1.0; // stored as numerator / 10000, 0 to 6.5535
-  double TGA_Gamma = 2.2;       // likewise
-  bool TGA_GrayLevel = false;   // depth 8 written as grey levels (image type 3 / 11)
-  int TGA_XPos = 0;             // header origin
+  bool TGA_Compressed = true;    // run-length encoding (depths 8 and 24 only)
+  QByteArray TGA_Descriptor;     // the image ID; the reader keeps every byte, its final zero included
+  QByteArray TGA_Author;         // written as at most 40 bytes
+  QByteArray TGA_ImageName;      // job name, written as at most 40 bytes
+  QDateTime TGA_Date;            // whole seconds are stored
+  TPackRGB TGA_Background;       // key colour, black by default
+  double TGA_AspectRatio = 1.0;  // stored as numerator / 10000, 0 to 6.5535
+  double TGA_Gamma = 2.2;        // likewise
+  bool TGA_GrayLevel = false;    // depth 8 written as grey levels (image type 3 / 11)
+  int TGA_XPos = 0;              // header origin
   int TGA_YPos = 0;
 
   // Empties ColorMap and sets ColorMapCount to 0.

@@ -13,7 +13,8 @@ namespace {
 
 void InterleaveScalar(const uint8_t* bgr, const uint8_t* alpha, int n, uint8_t* o) {
   if (alpha) {
-    for (int x = 0; x < n; ++x, o += 4, bgr += 3) o[0] = bgr[0], o[1] = bgr[1], o[2] = bgr[2], o[3] = alpha[x];
+    for (int x = 0; x < n; ++x, o += 4, bgr += 3)
+      o[0] = bgr[0], o[1] = bgr[1], o[2] = bgr[2], o[3] = alpha[x];
   } else {
     for (int x = 0; x < n; ++x, o += 4, bgr += 3) o[0] = bgr[0], o[1] = bgr[1], o[2] = bgr[2], o[3] = 255;
   }
@@ -21,7 +22,8 @@ void InterleaveScalar(const uint8_t* bgr, const uint8_t* alpha, int n, uint8_t* 
 
 void SplitScalar(const uint8_t* s, int n, uint8_t* bgr, uint8_t* alpha) {
   if (alpha) {
-    for (int x = 0; x < n; ++x, s += 4, bgr += 3) bgr[0] = s[0], bgr[1] = s[1], bgr[2] = s[2], alpha[x] = s[3];
+    for (int x = 0; x < n; ++x, s += 4, bgr += 3)
+      bgr[0] = s[0], bgr[1] = s[1], bgr[2] = s[2], alpha[x] = s[3];
   } else {
     for (int x = 0; x < n; ++x, s += 4, bgr += 3) bgr[0] = s[0], bgr[1] = s[1], bgr[2] = s[2];
   }
@@ -81,8 +83,10 @@ __attribute__((target("ssse3"))) int SplitSsse3(const uint8_t* s, int n, uint8_t
     const __m128i c0 = _mm_shuffle_epi8(b0, colour), c1 = _mm_shuffle_epi8(b1, colour);
     const __m128i c2 = _mm_shuffle_epi8(b2, colour), c3 = _mm_shuffle_epi8(b3, colour);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(bgr), _mm_or_si128(c0, _mm_slli_si128(c1, 12)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(bgr + 16), _mm_or_si128(_mm_srli_si128(c1, 4), _mm_slli_si128(c2, 8)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(bgr + 32), _mm_or_si128(_mm_srli_si128(c2, 8), _mm_slli_si128(c3, 4)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bgr + 16),
+                     _mm_or_si128(_mm_srli_si128(c1, 4), _mm_slli_si128(c2, 8)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bgr + 32),
+                     _mm_or_si128(_mm_srli_si128(c2, 8), _mm_slli_si128(c3, 4)));
     if (alpha) {
       const __m128i lo = _mm_unpacklo_epi32(_mm_shuffle_epi8(b0, alphas), _mm_shuffle_epi8(b1, alphas));
       const __m128i hi = _mm_unpacklo_epi32(_mm_shuffle_epi8(b2, alphas), _mm_shuffle_epi8(b3, alphas));

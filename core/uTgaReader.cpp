@@ -90,8 +90,8 @@ void SetDefaultPalette(TTgaReadState& s) {
   for (int r = 0; r < 8; ++r)
     for (int g = 0; g < 8; ++g)
       for (int b = 0; b < 4; ++b)
-        s.palette[size_t(32 * r + 4 * g + b)] = TPackRGB{uint8_t(64 * b + 60), uint8_t(32 * g + 28),
-                                                         uint8_t(32 * r + 28)};
+        s.palette[size_t(32 * r + 4 * g + b)] =
+            TPackRGB{uint8_t(64 * b + 60), uint8_t(32 * g + 28), uint8_t(32 * r + 28)};
 }
 
 void ReadExtensionArea(TTgaReadState& s, TPackParams& params, qint64 offset) {
@@ -113,7 +113,8 @@ void ReadExtensionArea(TTgaReadState& s, TPackParams& params, qint64 offset) {
   }
   params.TGA_ImageName = text(379);
   params.TGA_Background = TPackRGB{e[473], e[472], e[471]};
-  if (GetWord(e + 474) && GetWord(e + 476)) params.TGA_AspectRatio = double(GetWord(e + 474)) / GetWord(e + 476);
+  if (GetWord(e + 474) && GetWord(e + 476))
+    params.TGA_AspectRatio = double(GetWord(e + 474)) / GetWord(e + 476);
   if (GetWord(e + 478) && GetWord(e + 480)) params.TGA_Gamma = double(GetWord(e + 478)) / GetWord(e + 480);
 }
 
@@ -232,10 +233,18 @@ inline void DecodeUnit(const TTgaReadState& s, const uint8_t* src, uint8_t* valu
       value[0] = e.Blue, value[1] = e.Green, value[2] = e.Red, value[3] = s.palAlpha[src[0]];
       break;
     }
-    case 16: Put16(value, GetWord(src)), value[3] = 255; break;
-    case 24: value[0] = src[0], value[1] = src[1], value[2] = src[2], value[3] = 255; break;
-    case 32: std::memcpy(value, src, 4); break;
-    default: value[0] = src[0]; break;
+    case 16:
+      Put16(value, GetWord(src)), value[3] = 255;
+      break;
+    case 24:
+      value[0] = src[0], value[1] = src[1], value[2] = src[2], value[3] = 255;
+      break;
+    case 32:
+      std::memcpy(value, src, 4);
+      break;
+    default:
+      value[0] = src[0];
+      break;
   }
 }
 
@@ -291,7 +300,8 @@ void FillRun(const TTgaReadState& s, uint8_t* out, uint8_t* alpha, int count) {
   }
   // 16 pixels of the value, stored 48 bytes at a time.
   uint8_t pattern[48];
-  for (int i = 0; i < 48; i += 3) pattern[i] = s.runValue[0], pattern[i + 1] = s.runValue[1], pattern[i + 2] = s.runValue[2];
+  for (int i = 0; i < 48; i += 3)
+    pattern[i] = s.runValue[0], pattern[i + 1] = s.runValue[1], pattern[i + 2] = s.runValue[2];
   const uint8_t value3 = s.runValue[3];
   int i = 0;
   for (; i + 16 <= count; i += 16, out += 48) std::memcpy(out, pattern, 48);
@@ -352,44 +362,6 @@ void ExpandNibbles(const TTgaReadState& s, int bytes, uint8_t* out, uint8_t* alp
 
 }  // namespace
 
-void MirrorTGARow(uint8_t* row, int n, int bytesPerPixel) {
-  if (n < 2) return;
-  if (bytesPerPixel == 0) {
-    const size_t bytes = size_t(n + 7) / 8;
-    std::vector<uint8_t> src(row, row + bytes);
-    std::memset(row, 0, bytes);
-    for (int x = 0; x < n; ++x)
-      if ((src[size_t(x >> 3)] >> (7 - (x & 7))) & 1) {
-        const int m = n - 1 - x;
-        row[m >> 3] |= uint8_t(0x80 >> (m & 7));
-      }
-    return;
-  }
-  if (bytesPerPixel == 1) {
-    std::reverse(row, row + n);
-    return;
-  }
-  const size_t b = size_t(bytesPerPixel);
-  uint8_t tmp[16];
-  for (size_t i = 0, j = size_t(n - 1); i < j; ++i, --j) {
-    std::memcpy(tmp, row + i * b, b);
-    std::memcpy(row + i * b, row + j * b, b);
-    std::memcpy(row + j * b, tmp, b);
-  }
-}
-
-bool IsTGAStream(QIODevice& stream) {
-  const qint64 at = stream.pos();
-  uint8_t h[kTgaHeaderSize];
-  const qint64 got = stream.read(reinterpret_cast<char*>(h), kTgaHeaderSize);
-  stream.seek(at);
-  if (got != kTgaHeaderSize) return false;
-  const int t = h[2], d = h[16];
-  return (t == 1 || t == 2 || t == 3 || t == 9 || t == 10 || t == 11) &&
-         (d == 1 || d == 4 || d == 8 || d == 16 || d == 24 || d == 32) && h[1] <= 1 && GetWord(h + 12) != 0 &&
-         GetWord(h + 14) != 0;
-}
-
 void ReadTGAStream(QIODevice& stream, QImage& bitmap, TPackParams& params, TPackProgress& progress,
                    bool headerOnly, QImage& alphaMask, bool noAlpha) {
   progress.Aborting = false;
@@ -421,23 +393,37 @@ void ReadTGAStream(QIODevice& stream, QImage& bitmap, TPackParams& params, TPack
   params.DpiX = params.DpiY = kPackDefaultDpi;
   params.ImageCount = 1;
   switch (s->depth) {
-    case 1: params.BitsPerSample = 1, params.SamplesPerPixel = 1; break;
-    case 4: params.BitsPerSample = 4, params.SamplesPerPixel = 1; break;
-    case 8: params.BitsPerSample = 8, params.SamplesPerPixel = 1; break;
-    case 16: params.BitsPerSample = 5, params.SamplesPerPixel = 3; break;
-    case 24: params.BitsPerSample = 8, params.SamplesPerPixel = 3; break;
-    default: params.BitsPerSample = 8, params.SamplesPerPixel = 4; break;
+    case 1:
+      params.BitsPerSample = 1, params.SamplesPerPixel = 1;
+      break;
+    case 4:
+      params.BitsPerSample = 4, params.SamplesPerPixel = 1;
+      break;
+    case 8:
+      params.BitsPerSample = 8, params.SamplesPerPixel = 1;
+      break;
+    case 16:
+      params.BitsPerSample = 5, params.SamplesPerPixel = 3;
+      break;
+    case 24:
+      params.BitsPerSample = 8, params.SamplesPerPixel = 3;
+      break;
+    default:
+      params.BitsPerSample = 8, params.SamplesPerPixel = 4;
+      break;
   }
   if (headerOnly) return;
 
   if (s->depth == 1) {
-    const auto c = [&s](int i) { return qRgb(s->palette[size_t(i)].Red, s->palette[size_t(i)].Green,
-                                             s->palette[size_t(i)].Blue); };
+    const auto c = [&s](int i) {
+      return qRgb(s->palette[size_t(i)].Red, s->palette[size_t(i)].Green, s->palette[size_t(i)].Blue);
+    };
     image.setColorTable({c(0), c(1)});
   }
   if (s->depth == 4) s->packed.resize(size_t(s->units));
   // Whether the pixels bring alpha; otherwise the plane stays 255.
-  const bool pixelAlpha = !mask.isNull() && (s->depth == 32 || ((s->depth == 8 || s->depth == 4) && s->palHasAlpha));
+  const bool pixelAlpha =
+      !mask.isNull() && (s->depth == 32 || ((s->depth == 8 || s->depth == 4) && s->palHasAlpha));
   const bool topFirst = s->descriptor & 0x20;
   const bool mirror = s->descriptor & 0x10;
   const size_t rgbBytes = s->depth == 1 ? size_t(s->units) : size_t(w) * 3;

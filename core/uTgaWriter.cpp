@@ -14,54 +14,7 @@
 
 namespace tarven {
 
-QDateTime TGADefaultDate() { return QDateTime(QDate::currentDate(), QTime(0, 0, 0)); }
-
-TPackParams::TPackParams() : TGA_Date(TGADefaultDate()) {}
-
-void TPackParams::FreeColorMap() {
-  ColorMap.clear();
-  ColorMapCount = 0;
-}
-
 namespace {
-
-// Pixels of Bpp bytes (0: b bytes, known at run time) are equal when all their bytes are.
-template <int Bpp>
-inline bool SamePixel(const uint8_t* x, const uint8_t* y, size_t b) {
-  if constexpr (Bpp == 1) return x[0] == y[0];
-  if constexpr (Bpp == 3) return x[0] == y[0] && x[1] == y[1] && x[2] == y[2];
-  return std::memcmp(x, y, Bpp ? size_t(Bpp) : b) == 0;
-}
-
-template <int Bpp>
-size_t EncodeRow(const uint8_t* row, int n, int bpp, uint8_t* out) {
-  const size_t b = Bpp ? size_t(Bpp) : size_t(bpp);
-  auto px = [&](int i) { return row + size_t(i) * b; };
-  auto same = [&](const uint8_t* x, const uint8_t* y) { return SamePixel<Bpp>(x, y, b); };
-  uint8_t* o = out;
-  int p = 0;
-  while (p < n) {
-    const uint8_t* c = px(p);
-    int count = 1;
-    ++p;
-    while (p < n && count < 128 && same(px(p), c)) ++p, ++count;
-    if (count >= 2) {
-      *o++ = uint8_t((count - 1) + 128);
-      std::memcpy(o, c, b);
-      o += b;
-      continue;
-    }
-    const int s = p - 1;
-    int k = 0;
-    while (s + k < n - 1 && k < 127 && !same(px(s + k), px(s + k + 1))) ++k;
-    if (s + k == n - 1) ++k;
-    *o++ = uint8_t(k - 1);
-    std::memcpy(o, px(s), size_t(k) * b);
-    o += size_t(k) * b;
-    p = s + k;
-  }
-  return size_t(o - out);
-}
 
 // Working state of one write.
 struct TTgaWriteState {
@@ -73,7 +26,7 @@ struct TTgaWriteState {
   int depth = 24;
   bool compressed = false;
   bool grey = false;
-  QImage source;  // Format_BGR888 or Format_Mono
+  QImage source;            // Format_BGR888 or Format_Mono
   bool invertBits = false;  // a Mono bitmap whose colour 0 is the lighter one
   QImage mask;              // Format_Grayscale8 / Alpha8, or null
   std::array<TPackRGB, 256> palette{};
@@ -96,14 +49,19 @@ void WriteTGAHeader(TTgaWriteState& st, const TPackParams& params) {
   uint8_t cmapType = 0, imageType = 2, entrySize = 0;
   int cmapLength = 0;
   switch (st.depth) {
-    case 1: imageType = 3; break;
-    case 4: cmapType = 1, imageType = 1, cmapLength = 16, entrySize = 24; break;
+    case 1:
+      imageType = 3;
+      break;
+    case 4:
+      cmapType = 1, imageType = 1, cmapLength = 16, entrySize = 24;
+      break;
     case 8:
       cmapType = st.grey ? 0 : 1;
       imageType = st.grey ? 3 : 1;
       cmapLength = 256, entrySize = 24;
       break;
-    default: break;
+    default:
+      break;
   }
   if (st.compressed) imageType = uint8_t(imageType + 8);
 
@@ -143,7 +101,8 @@ void IndexRow(TTgaWriteState& st, int y) {
     st.quantizer->MapRow(s, st.width, st.indexes.data());
     return;
   }
-  for (int x = 0; x < st.width; ++x) st.indexes[size_t(x)] = ((s[x >> 3] >> (7 - (x & 7))) & 1) ^ st.invertBits;
+  for (int x = 0; x < st.width; ++x)
+    st.indexes[size_t(x)] = ((s[x >> 3] >> (7 - (x & 7))) & 1) ^ st.invertBits;
 }
 
 // The row converter: row y at the file's depth (24 bits for depth 32). Returns
@@ -215,7 +174,8 @@ void WriteTGAPixels(TTgaWriteState& st) {
       std::memcpy(out, row, length);
       st.blockUsed += length;
     }
-    if (st.progress.OnProgress) st.progress.OnProgress(int((y + 1) * 100LL / st.height), st.progress.Aborting);
+    if (st.progress.OnProgress)
+      st.progress.OnProgress(int((y + 1) * 100LL / st.height), st.progress.Aborting);
   }
   FlushBlock(st);
 }
@@ -269,14 +229,6 @@ void WriteTGAFooter(TTgaWriteState& st, const TPackParams& params) {
 }
 
 }  // namespace
-
-size_t EncodeTGARunLength(const uint8_t* row, int n, int bytesPerPixel, uint8_t* out) {
-  switch (bytesPerPixel) {
-    case 1: return EncodeRow<1>(row, n, 1, out);
-    case 3: return EncodeRow<3>(row, n, 3, out);
-    default: return EncodeRow<0>(row, n, bytesPerPixel, out);
-  }
-}
 
 void WriteTGAStream(QIODevice& stream, const QImage& bitmap, TPackParams& params, TPackProgress& progress,
                     const QImage& alphaMask) {

@@ -22,12 +22,18 @@ struct TOriginCase {
 };
 TBgr Letter(char c) {
   switch (c) {
-    case 'A': return {0, 0, 255};
-    case 'B': return {0, 255, 0};
-    case 'C': return {255, 0, 0};
-    case 'D': return {30, 20, 10};
-    case 'E': return {60, 50, 40};
-    default: return {90, 80, 70};
+    case 'A':
+      return {0, 0, 255};
+    case 'B':
+      return {0, 255, 0};
+    case 'C':
+      return {255, 0, 0};
+    case 'D':
+      return {30, 20, 10};
+    case 'E':
+      return {60, 50, 40};
+    default:
+      return {90, 80, 70};
   }
 }
 class TgaOrigin : public ::testing::TestWithParam<TOriginCase> {};
@@ -36,7 +42,8 @@ TEST_P(TgaOrigin, RowsAndColumnsPlaced) {
   ASSERT_FALSE(r.aborted);
   ASSERT_EQ(r.bitmap.size(), QSize(3, 2));
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 3; ++x) EXPECT_EQ(PixelOf(r.bitmap, x, y), Letter(GetParam().rows[size_t(y)][size_t(x)]));
+    for (int x = 0; x < 3; ++x)
+      EXPECT_EQ(PixelOf(r.bitmap, x, y), Letter(GetParam().rows[size_t(y)][size_t(x)]));
 }
 INSTANTIATE_TEST_SUITE_P(Cases, TgaOrigin,
                          ::testing::Values(TOriginCase{"origin_tl.tga", {"ABC", "DEF"}},
@@ -233,7 +240,8 @@ struct TRefuseCase {
 class TgaRefused : public ::testing::TestWithParam<TRefuseCase> {};
 TEST_P(TgaRefused, AbortsAndLeavesImageAlone) {
   QByteArray f = Fixture("origin_tl.tga");
-  for (size_t i = 0; i < GetParam().bytes.size(); ++i) f[GetParam().offset + qsizetype(i)] = char(GetParam().bytes[i]);
+  for (size_t i = 0; i < GetParam().bytes.size(); ++i)
+    f[GetParam().offset + qsizetype(i)] = char(GetParam().bytes[i]);
   f[8] = 5;  // X origin
   TRead r;
   r.bitmap = QImage(2, 2, QImage::Format_BGR888);

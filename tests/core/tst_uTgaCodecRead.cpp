@@ -111,22 +111,21 @@ TEST_P(TgaRoundTrip, PixelsAndParameters) {
     EXPECT_EQ(r.params.ColorMap, w.ColorMap);
   }
 }
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TgaRoundTrip,
-    ::testing::Values(TRoundCase{"rgb", 3, 8, false, false, false, 37, 8, 3},
-                      TRoundCase{"rgb_rle", 3, 8, true, false, false, 37, 8, 3},
-                      TRoundCase{"rgba", 3, 8, false, false, true, 37, 8, 4},
-                      TRoundCase{"pal8", 1, 8, false, false, false, 37, 8, 1},
-                      TRoundCase{"pal8_rle", 1, 8, true, false, false, 37, 8, 1},
-                      TRoundCase{"grey8", 1, 8, false, true, false, 37, 8, 1},
-                      TRoundCase{"grey8_rle", 1, 8, true, true, false, 37, 8, 1},
-                      TRoundCase{"pal4_odd", 1, 4, false, false, false, 37, 4, 1},
-                      TRoundCase{"pal4_even", 1, 4, false, false, false, 36, 4, 1},
-                      TRoundCase{"bw", 1, 1, false, false, false, 37, 1, 1},
-                      // Rows wider than 21845 pixels of 3 bytes.
-                      TRoundCase{"wide_rgb_rle", 3, 8, true, false, false, 22000, 8, 3},
-                      TRoundCase{"wide_rgba", 3, 8, false, false, true, 22000, 8, 4}),
-    [](const auto& tpi) { return std::string(tpi.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TgaRoundTrip,
+                         ::testing::Values(TRoundCase{"rgb", 3, 8, false, false, false, 37, 8, 3},
+                                           TRoundCase{"rgb_rle", 3, 8, true, false, false, 37, 8, 3},
+                                           TRoundCase{"rgba", 3, 8, false, false, true, 37, 8, 4},
+                                           TRoundCase{"pal8", 1, 8, false, false, false, 37, 8, 1},
+                                           TRoundCase{"pal8_rle", 1, 8, true, false, false, 37, 8, 1},
+                                           TRoundCase{"grey8", 1, 8, false, true, false, 37, 8, 1},
+                                           TRoundCase{"grey8_rle", 1, 8, true, true, false, 37, 8, 1},
+                                           TRoundCase{"pal4_odd", 1, 4, false, false, false, 37, 4, 1},
+                                           TRoundCase{"pal4_even", 1, 4, false, false, false, 36, 4, 1},
+                                           TRoundCase{"bw", 1, 1, false, false, false, 37, 1, 1},
+                                           // Rows wider than 21845 pixels of 3 bytes.
+                                           TRoundCase{"wide_rgb_rle", 3, 8, true, false, false, 22000, 8, 3},
+                                           TRoundCase{"wide_rgba", 3, 8, false, false, true, 22000, 8, 4}),
+                         [](const auto& tpi) { return std::string(tpi.param.name); });
 
 // More rows than one output block of the writer holds (about 1 MB).
 TEST(TgaRead, LargeImageAcrossOutputBlocks) {

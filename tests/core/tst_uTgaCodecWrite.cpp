@@ -97,11 +97,11 @@ TEST_P(TgaWriteId, IdLengthAndBytes) {
   EXPECT_EQ(Byte(f, 0), GetParam().idLength);
   EXPECT_EQ(f.mid(18, GetParam().idLength), QByteArray::fromStdString(GetParam().idBytes));
 }
-INSTANTIATE_TEST_SUITE_P(Cases, TgaWriteId,
-                         ::testing::Values(TIdCase{"", 1, std::string(1, '\0')},
-                                           TIdCase{"abc", 4, std::string("abc\0", 4)},
-                                           // Too long: cut to 254 bytes and the zero byte.
-                                           TIdCase{std::string(300, 'x'), 255, std::string(254, 'x') + '\0'}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TgaWriteId,
+    ::testing::Values(TIdCase{"", 1, std::string(1, '\0')}, TIdCase{"abc", 4, std::string("abc\0", 4)},
+                      // Too long: cut to 254 bytes and the zero byte.
+                      TIdCase{std::string(300, 'x'), 255, std::string(254, 'x') + '\0'}));
 
 // Header fields by the chosen depth.
 struct TDepthCase {
@@ -194,18 +194,17 @@ TEST_P(TgaRunLength, Packets) {
   EXPECT_EQ(packets, GetParam().packets);
   EXPECT_EQ(decoded, row);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TgaRunLength,
-    ::testing::Values(TRleCase{"equal300", Repeat(7, 300), {128, 128, 44}},
-                      TRleCase{"distinct300", Distinct(300), {-127, -127, -46}},
-                      TRleCase{"distinct128", Distinct(128), {-128}},
-                      TRleCase{"distinct129", Distinct(129), {-127, -2}},
-                      TRleCase{"AAB", {'A', 'A', 'B'}, {2, -1}},
-                      TRleCase{"ABB", {'A', 'B', 'B'}, {-1, 2}},
-                      TRleCase{"single", {'A'}, {-1}},
-                      TRleCase{"ABCCCD", {'A', 'B', 'C', 'C', 'C', 'D'}, {-2, 3, -1}},
-                      TRleCase{"equal129", Repeat(1, 129), {128, -1}}),
-    [](const auto& tpi) { return std::string(tpi.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TgaRunLength,
+                         ::testing::Values(TRleCase{"equal300", Repeat(7, 300), {128, 128, 44}},
+                                           TRleCase{"distinct300", Distinct(300), {-127, -127, -46}},
+                                           TRleCase{"distinct128", Distinct(128), {-128}},
+                                           TRleCase{"distinct129", Distinct(129), {-127, -2}},
+                                           TRleCase{"AAB", {'A', 'A', 'B'}, {2, -1}},
+                                           TRleCase{"ABB", {'A', 'B', 'B'}, {-1, 2}},
+                                           TRleCase{"single", {'A'}, {-1}},
+                                           TRleCase{"ABCCCD", {'A', 'B', 'C', 'C', 'C', 'D'}, {-2, 3, -1}},
+                                           TRleCase{"equal129", Repeat(1, 129), {128, -1}}),
+                         [](const auto& tpi) { return std::string(tpi.param.name); });
 
 // 3-byte pixels are equal only when all three bytes are.
 TEST(TgaRunLength, ThreeBytePixelsCompareEveryByte) {

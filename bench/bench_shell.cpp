@@ -1,6 +1,8 @@
 // Start-up of the main window until its first painted 3-D frame, against a
 // bare QMainWindow holding a QOpenGLWidget of the same size that only clears;
-// measured in one run, main prints the ratio. Needs an X display (xvfb-run).
+// measured in one run, main prints the ratio. A third run puts the same bare
+// view into an otherwise empty window of the main window's size: the part of
+// the cost that comes from composing a larger window. Needs an X display.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QSettings>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -26,6 +29,7 @@ using namespace tarven;
 namespace {
 
 QSize gViewSize(441, 620);
+QSize gWindowSize(972, 663);
 
 class TBareView : public QOpenGLWidget, protected QOpenGLFunctions {
  protected:
@@ -62,6 +66,7 @@ double MainFrmFirstFrame() {
   const bool ok = frm->GLSceneViewer1 != nullptr && WaitForFrame(frm->GLSceneViewer1);
   const double s = static_cast<double>(t.nsecsElapsed()) * 1e-9;
   if (frm->GLSceneViewer1 != nullptr) gViewSize = frm->GLSceneViewer1->size();
+  gWindowSize = frm->size();
   delete frm;
   Settle();
   return ok ? s : -1.0;
@@ -74,6 +79,25 @@ double BareFirstFrame() {
   auto* view = new TBareView;
   win->setCentralWidget(view);
   win->resize(gViewSize);
+  win->show();
+  const bool ok = WaitForFrame(view);
+  const double s = static_cast<double>(t.nsecsElapsed()) * 1e-9;
+  delete win;
+  Settle();
+  return ok ? s : -1.0;
+}
+
+double BareInFullWindowFirstFrame() {
+  QElapsedTimer t;
+  t.start();
+  auto* win = new QMainWindow;
+  auto* split = new QSplitter;
+  auto* view = new TBareView;
+  split->addWidget(view);
+  split->addWidget(new QWidget);
+  split->setSizes({gViewSize.width(), gWindowSize.width() - gViewSize.width()});
+  win->setCentralWidget(split);
+  win->resize(gWindowSize);
   win->show();
   const bool ok = WaitForFrame(view);
   const double s = static_cast<double>(t.nsecsElapsed()) * 1e-9;
@@ -100,8 +124,10 @@ void RunFirstFrame(benchmark::State& st) {
 
 void BM_MainFrmFirstFrame(benchmark::State& st) { RunFirstFrame<MainFrmFirstFrame>(st); }
 void BM_BareGLWindowFirstFrame(benchmark::State& st) { RunFirstFrame<BareFirstFrame>(st); }
+void BM_BareInFullWindowFirstFrame(benchmark::State& st) { RunFirstFrame<BareInFullWindowFirstFrame>(st); }
 BENCHMARK(BM_MainFrmFirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareGLWindowFirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareInFullWindowFirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -137,9 +163,13 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double frm = reporter.Time("BM_MainFrmFirstFrame"), bare = reporter.Time("BM_BareGLWindowFirstFrame");
+  const double full = reporter.Time("BM_BareInFullWindowFirstFrame");
   if (frm > 0 && bare > 0)
     std::printf("TMainFrm to first 3-D frame / bare GL window of %dx%d: %.2f (goal <= 1.5)\n",
                 gViewSize.width(), gViewSize.height(), frm / bare);
+  if (full > 0 && bare > 0)
+    std::printf("  of which window size: bare view in an empty %dx%d window / bare GL window: %.2f\n",
+                gWindowSize.width(), gWindowSize.height(), full / bare);
   benchmark::Shutdown();
   return 0;
 }

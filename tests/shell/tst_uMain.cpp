@@ -144,6 +144,12 @@ TEST_F(MainWindow, BitmapPageDrawsThePointGridAndColoursTheReadouts) {
   f->TabControl->Tabs()->setCurrentIndex(3);  // the bend page gives LBY and LBZ other colours first
   f->TabControl->Tabs()->setCurrentIndex(2);
   EXPECT_EQ(f->Image->size(), QSize(kPointGridPitch * 32 + 1, kPointGridPitch * 33 + 1));
+  QTest::qWait(50);
+  // The larger image starts at its top-left corner.
+  EXPECT_GT(f->ScrollBox1->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(f->ScrollBox1->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(f->ScrollBox1->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(f->Image->mapTo(f->ScrollBox1->viewport(), QPoint(0, 0)), QPoint(0, 0));
   EXPECT_EQ(TextColor(f->LBX), QColor(255, 0, 0));
   EXPECT_EQ(TextColor(f->LBY), QColor(0, 255, 0));
   EXPECT_EQ(TextColor(f->LBZ), QColor(0, 0, 255));

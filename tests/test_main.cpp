@@ -15,6 +15,13 @@ using TestApp = QApplication;
 using TestApp = QGuiApplication;
 #endif
 
+// Leaks inside system libraries that the tests load (X, D-Bus, fonts, the GL
+// driver); our own code gets no suppression.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:libGLX\nleak:libGL.so\nleak:libEGL\nleak:libgallium\nleak:swrast\n"
+         "leak:libX11\nleak:libxcb\nleak:libdbus\nleak:libglib\n";
+}
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
 

@@ -22,13 +22,6 @@
 using namespace tarven;
 using tarven::test::ShellTest;
 
-// Leaks inside the system libraries that a shown window loads (X, D-Bus, fonts,
-// the GL driver), suppressed whatever LSAN_OPTIONS says.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\nleak:libGLX\nleak:libGL.so\nleak:libEGL\nleak:libgallium\nleak:swrast\n"
-         "leak:libX11\nleak:libxcb\nleak:libdbus\nleak:libglib\n";
-}
-
 namespace {
 
 using MainWindow = ShellTest;

@@ -97,7 +97,8 @@ void WriteTGAStream(QIODevice& stream, const QImage& bitmap, TPackParams& params
 
 // Run-length encodes one row of n pixels of bytesPerPixel bytes (1 or 3; any
 // size from 1 to 4 works) into out, which must hold at least
-// n * bytesPerPixel + (n + 126) / 127 bytes. Run packets hold 2 to 128 equal
+// n * (bytesPerPixel + 1) bytes (single raw pixels between runs of two cost
+// more than the pixels themselves). Run packets hold 2 to 128 equal
 // pixels; raw packets end before two equal neighbours and hold at most 127
 // pixels, 128 only when they end with the row. Returns the bytes produced.
 size_t EncodeTGARunLength(const uint8_t* row, int n, int bytesPerPixel, uint8_t* out);

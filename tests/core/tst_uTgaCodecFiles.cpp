@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -309,5 +310,72 @@ INSTANTIATE_TEST_SUITE_P(Cases, TgaReadDefaults,
                                            TDefaultsCase{"ext_offset0.tga", ""},
                                            TDefaultsCase{"ext_zero_date.tga", "Bob"},
                                            TDefaultsCase{"ext_feb30.tga", ""}));
+
+// A header built in the test: image type, depth, width, height, descriptor and
+// an optional colour map (type 1); no image ID.
+QByteArray Header(int type, int depth, int width, int height, int descriptor, int cmapFirst = 0,
+                  int cmapLength = 0, int entrySize = 0) {
+  QByteArray h(18, '\0');
+  h[1] = char(cmapLength ? 1 : 0);
+  h[2] = char(type);
+  h[3] = char(cmapFirst & 255), h[4] = char(cmapFirst >> 8);
+  h[5] = char(cmapLength & 255), h[6] = char(cmapLength >> 8);
+  h[7] = char(entrySize);
+  h[12] = char(width & 255), h[13] = char(width >> 8);
+  h[14] = char(height & 255), h[15] = char(height >> 8);
+  h[16] = char(depth);
+  h[17] = char(descriptor);
+  return h;
+}
+QByteArray Bytes(std::initializer_list<int> values) {
+  QByteArray b;
+  for (int v : values) b.append(char(v));
+  return b;
+}
+
+// Run-length depth 1: packets count bytes of 8 pixels, and a run crosses rows.
+TEST(TgaRead, RunLengthDepthOneCountsBytes) {
+  // 16 x 2: a run of 3 bytes 0xA5 (row 0 and the first byte of row 1), then a raw byte 0x0F.
+  const TRead r = ReadTga(Header(11, 1, 16, 2, 0x20) + Bytes({0x82, 0xA5, 0x00, 0x0F}));
+  ASSERT_FALSE(r.aborted);
+  ASSERT_EQ(r.bitmap.format(), QImage::Format_Mono);
+  ASSERT_EQ(r.bitmap.size(), QSize(16, 2));
+  EXPECT_EQ(r.bitmap.constScanLine(0)[0], 0xA5);
+  EXPECT_EQ(r.bitmap.constScanLine(0)[1], 0xA5);
+  EXPECT_EQ(r.bitmap.constScanLine(1)[0], 0xA5);
+  EXPECT_EQ(r.bitmap.constScanLine(1)[1], 0x0F);
+  EXPECT_EQ(r.bitmap.pixel(0, 0), qRgb(255, 255, 255));  // bit set: palette entry 1, white
+  EXPECT_EQ(r.bitmap.pixel(1, 0), qRgb(0, 0, 0));
+  EXPECT_TRUE(r.params.TGA_Compressed);
+  EXPECT_EQ(r.params.BitsPerSample, 1);
+}
+
+// A colour map reaching past entry 255: the entries beyond are stepped over
+// and the pixel data is read from its right place.
+TEST(TgaRead, ColourMapBeyondEntry255IsSteppedOver) {
+  const QByteArray f = Header(1, 8, 3, 1, 0x20, 254, 4, 24) +
+                       Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) +  // entries 254..257
+                       Bytes({254, 255, 0});
+  const TRead r = ReadTga(f);
+  ASSERT_FALSE(r.aborted);
+  EXPECT_EQ(PixelOf(r.bitmap, 0, 0), (TBgr{1, 2, 3}));
+  EXPECT_EQ(PixelOf(r.bitmap, 1, 0), (TBgr{4, 5, 6}));
+  EXPECT_EQ(PixelOf(r.bitmap, 2, 0), (TBgr{60, 28, 28}));  // default entry 0
+  EXPECT_EQ(r.params.ColorMapCount, 4);
+}
+
+// The image type only chooses plain or run-length data; the depth and the
+// colour map decide how a pixel reads.
+TEST(TgaRead, DepthAndColourMapDecideThePixelNotTheType) {
+  const TRead grey = ReadTga(Header(1, 8, 2, 1, 0x20) + Bytes({77, 200}));  // type 1 without map
+  ASSERT_FALSE(grey.aborted);
+  EXPECT_EQ(PixelOf(grey.bitmap, 0, 0), (TBgr{77, 77, 77}));
+  EXPECT_EQ(PixelOf(grey.bitmap, 1, 0), (TBgr{200, 200, 200}));
+  EXPECT_TRUE(grey.params.TGA_GrayLevel);
+
+  const TRead colour = ReadTga(Header(3, 16, 1, 1, 0x20) + Bytes({0x00, 0x7C}));  // type 3, 16 bits
+  ASSERT_FALSE(colour.aborted);
+  EXPECT_EQ(PixelOf(colour.bitmap, 0, 0), (TBgr{0, 0, 248}));
+}
 
 }  // namespace

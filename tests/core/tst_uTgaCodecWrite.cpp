@@ -215,6 +215,25 @@ TEST(TgaRunLength, ThreeBytePixelsCompareEveryByte) {
   EXPECT_EQ(std::vector<uint8_t>(out, out + len), expect);
 }
 
+// The worst row for the packet buffer: single pixels between runs of two
+// ("ABBCDD..."), 4 bytes for every 3 pixels of 1 byte.
+TEST(TgaRunLength, WorstCaseFitsTheStatedBuffer) {
+  for (int bpp : {1, 3}) {
+    const int n = 300;
+    std::vector<uint8_t> row;
+    for (int i = 0; i < n; ++i)
+      for (int b = 0; b < bpp; ++b) row.push_back(uint8_t(i % 3 == 0 ? i : i - i % 3 + 1));
+    const size_t bound = size_t(n) * size_t(bpp + 1);
+    std::vector<uint8_t> out(bound + 64, 0xEE);
+    const size_t len = EncodeTGARunLength(row.data(), n, bpp, out.data());
+    EXPECT_LE(len, bound) << bpp;
+    if (bpp == 1) {
+      EXPECT_EQ(len, size_t(400));  // more than n + (n + 126) / 127
+    }
+    EXPECT_EQ(out[bound], 0xEE);
+  }
+}
+
 TEST(TgaWrite, GreyLevelsUseThePackWeights) {
   QImage bmp(4, 1, QImage::Format_BGR888);
   SetPixel(bmp, 0, 0, TBgr{0, 0, 255});      // red

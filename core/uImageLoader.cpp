@@ -87,8 +87,13 @@ TPicture LoadWithQt(const QString& fileName, const QByteArray& format) {
   QImageReader reader(&file, format);
   // The extension alone picks the decoder.
   reader.setAutoDetectImageFormat(false);
+  // Qt holds the decoded image to the limit in its own format (1 bit a pixel
+  // for some); the colours and alpha made from it take 4 bytes a pixel.
+  const QSize claimed = reader.size();
+  if (claimed.isValid()) CheckAllocationLimit(fileName, claimed.width(), claimed.height());
   QImage img;
   if (!reader.read(&img)) ThrowPictureError(fileName, reader.errorString());
+  CheckAllocationLimit(fileName, img.width(), img.height());
   return FromQImage(fileName, img);
 }
 

@@ -341,6 +341,34 @@ TEST_F(ImageLoader, AllocationLimitHoldsForEveryDecoder) {
   }
 }
 
+// Qt measures its limit in the decoded format, which for a grey, 1-bit or
+// palette picture is far below the 4 bytes a pixel the colours and alpha take.
+TEST_F(ImageLoader, AllocationLimitCountsColoursAndAlphaOfNarrowFormats) {
+  QImage grey(800, 800, QImage::Format_Grayscale8);  // 640 KB decoded, 2.5 MB as colours and alpha
+  grey.fill(90);
+  ASSERT_TRUE(grey.save(Path("grey.png"), "png"));
+  QImage mono(2000, 2000, QImage::Format_Mono);  // 500 KB decoded
+  mono.setColor(0, qRgb(0, 0, 0));
+  mono.setColor(1, qRgb(255, 255, 255));
+  mono.fill(1);
+  ASSERT_TRUE(mono.save(Path("mono.png"), "png"));
+  ASSERT_TRUE(mono.convertToFormat(QImage::Format_Indexed8).save(Path("pal.bmp"), "bmp"));
+  QImageReader::setAllocationLimit(1);
+  for (const char* name : {"grey.png", "mono.png", "pal.bmp"}) {
+    try {
+      LoadPicture(Path(name));
+      ADD_FAILURE() << name << " loaded";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("larger than the limit"), std::string::npos) << e.what();
+    }
+    QImage bitmap;
+    EXPECT_EQ(LoadImageToBitmap(Path(name), bitmap), -1) << name;
+  }
+  QImageReader::setAllocationLimit(16);
+  EXPECT_EQ(LoadPicture(Path("grey.png")).Color.size(), QSize(800, 800));
+  EXPECT_EQ(LoadPicture(Path("mono.png")).Color.size(), QSize(2000, 2000));
+}
+
 TEST_F(ImageLoader, LoadImageToBitmapGivesRgb32AndAlpha) {
   ASSERT_TRUE(PatternImage(5, 3, true).save(Path("p.png"), "png"));
   QImage bitmap;

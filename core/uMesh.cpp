@@ -26,7 +26,7 @@ int MeshLevel() { return (ViewLevel == 2 || ViewLevel == 4) ? ViewLevel : 1; }
 
 // Unit normal of the triangle (a, b, c) by its winding added to its three
 // vertices, and the use count of each raised. A triangle without area (the
-// pole cells) has no direction: it adds nothing and is not counted.
+// pole cells) has no direction: it adds nothing but still counts as a use.
 void AddTriangleNormal(const std::vector<TVector3f>& vertices, std::vector<TVector3f>& normals,
                        std::vector<uint32_t>& uses, const uint32_t* tri) {
   const TVector3f& a = vertices[tri[0]];
@@ -36,6 +36,7 @@ void AddTriangleNormal(const std::vector<TVector3f>& vertices, std::vector<TVect
   const double vx = double(c.x) - a.x, vy = double(c.y) - a.y, vz = double(c.z) - a.z;
   const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
   const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+  for (int k = 0; k < 3; ++k) ++uses[tri[k]];
   if (!(len > 0.0) || !std::isfinite(len)) return;
   const double inv = 1.0 / len;
   const float fx = float(nx * inv), fy = float(ny * inv), fz = float(nz * inv);
@@ -44,7 +45,6 @@ void AddTriangleNormal(const std::vector<TVector3f>& vertices, std::vector<TVect
     n.x += fx;
     n.y += fy;
     n.z += fz;
-    ++uses[tri[k]];
   }
 }
 

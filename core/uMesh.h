@@ -15,9 +15,10 @@ namespace tarven {
 // rings outer and columns inner, each point at (-x, y, -z) with the texture
 // coordinate (-Col/(Cols-1), -Row/(Rows-1)); two triangles per cell,
 // (v, v+d+1, v+d) then (v, v+1, v+d+1); zero-area pole triangles are kept.
-// Normals: the mean of the unit normals of the triangles with area that use
-// the vertex; (0, 0, 0) when none has, as for the pole copies at the two ends
-// of the pole rings. Ends with StructureChanged().
+// Normals: the sum of the unit normals of the triangles that use the vertex,
+// divided by the number of those triangles; a triangle without area adds
+// (0, 0, 0) but counts, so the pole copies at the two ends of the pole rings,
+// which touch only such triangles, get (0, 0, 0). Ends with StructureChanged().
 // Never throws: on failure the mesh is left empty (still notified).
 void BuildMesh(const TControlPoints& CP, TFreeForm& FreeForm);
 

@@ -150,7 +150,8 @@ TEST_F(MeshTest, NormalsOfTheDefaultShapePointOutward) {
       for (size_t v = 0; v < ff.Vertices.size(); ++v) {
         if (v == lonelyBottom || v == lonelyTop) continue;
         const TVector3f& n = ff.Normals[v];
-        EXPECT_GT(Dot(n, ff.Vertices[v]) / Length(ff.Vertices[v]), 0.3)
+        // Pole copies are shortened by their flat triangles: compare directions.
+        EXPECT_GT(Dot(n, ff.Vertices[v]) / (Length(n) * Length(ff.Vertices[v])), 0.3)
             << "AR " << ar << " L " << level << " v " << v;
       }
     }
@@ -161,14 +162,21 @@ TEST_F(MeshTest, NormalsAreMeansOfTheFacesAround) {
   NewCtrlState(*cs, 0);
   BuildMesh(cs->CP, ff);
   const int d = 33;
-  // The bottom cap is flat; in mesh coordinates it faces +z. The pole copies
-  // take only their one triangle with area, so they stay unit length.
+  // The bottom cap is flat; in mesh coordinates it faces +z. A triangle
+  // without area adds nothing but still counts: the first pole copy has one
+  // triangle with area of two, the inner copies one of three.
   for (int f = 0; f + 1 < d; ++f) {
     const TVector3f& n = ff.Normals[size_t(f)];
     EXPECT_NEAR(n.x, 0.0, 1e-6);
     EXPECT_NEAR(n.y, 0.0, 1e-6);
-    EXPECT_NEAR(n.z, 1.0, 1e-6);
+    EXPECT_NEAR(n.z, f == 0 ? 1.0 / 2.0 : 1.0 / 3.0, 1e-6) << f;
   }
+  // Ring 1 next to the pole: six triangles, one of them the pole cell's
+  // flat one, and five flat cap faces facing +z.
+  const TVector3f& rim = ff.Normals[size_t(d + 5)];
+  EXPECT_NEAR(rim.x, 0.0, 1e-6);
+  EXPECT_NEAR(rim.y, 0.0, 1e-6);
+  EXPECT_NEAR(rim.z, 5.0 / 6.0, 1e-6);
   // Mid-side ring, column 8 (angle 90 degrees): model +y, mesh +y; the mean
   // of the four face normals around is a little shorter than one.
   const TVector3f& n = ff.Normals[size_t(16 * d + 8)];

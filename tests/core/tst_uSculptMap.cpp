@@ -157,9 +157,19 @@ TEST_P(MapSizes, WriteAndReadBack) {
   EXPECT_EQ(uint8_t(b[17]), 0x28);
 
   auto back = NewModel(s.ar == 0 ? 1 : 0);
+  // Only AR and CP are the load's: SP, DP, Count and GP stay.
+  back->Count = 4242;
+  back->GP = {0.5f, 0.25f, 0.125f};
+  back->DP[3][4] = {0.75f, -0.75f, 0.5f};
+  back->SP[2][5] = 1;
+  auto kept = std::make_unique<TSPCtrlState>(*back);
   for (bool blender : {false, true}) {
     LoadSculptMap(*back, Path("size.tga"), blender);
     EXPECT_EQ(back->AR, s.ar);
+    EXPECT_EQ(back->Count, 4242);
+    EXPECT_EQ(std::memcmp(&back->GP, &kept->GP, sizeof back->GP), 0);
+    EXPECT_EQ(std::memcmp(back->DP, kept->DP, sizeof back->DP), 0);
+    EXPECT_EQ(std::memcmp(back->SP, kept->SP, sizeof back->SP), 0);
     int32_t cols = 0, rows = 0;
     GetGridSize(s.ar, cols, rows);
     EXPECT_EQ(Cols, cols);

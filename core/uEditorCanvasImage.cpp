@@ -2,6 +2,7 @@
 // extrusion cross-section darkened into the background or drawn in grey.
 #include <QPainter>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "uEditorCanvas.h"
@@ -53,6 +54,24 @@ TARVEN_PIXEL_LOOP void DarkenUnderMask(QImage& picture, QPoint at, const QImage&
   }
 }
 
+// Box of the polygon's points widened by one pixel, within `bounds` (whose
+// left and top are 0); empty when they do not meet.
+QRect PolygonBox(const QPolygon& polygon, const QRect& bounds) {
+  if (polygon.isEmpty()) return QRect();
+  int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+  for (const QPoint& pt : polygon) {
+    left = std::min<int64_t>(left, pt.x());
+    right = std::max<int64_t>(right, pt.x());
+    top = std::min<int64_t>(top, pt.y());
+    bottom = std::max<int64_t>(bottom, pt.y());
+  }
+  const int64_t x0 = std::max<int64_t>(left - 1, 0), y0 = std::max<int64_t>(top - 1, 0);
+  const int64_t x1 = std::min<int64_t>(right + 1, bounds.right());
+  const int64_t y1 = std::min<int64_t>(bottom + 1, bounds.bottom());
+  if (x0 > x1 || y0 > y1) return QRect();
+  return QRect(QPoint(int(x0), int(y0)), QPoint(int(x1), int(y1)));
+}
+
 // The 512 x 512 work picture: white, the background unscaled at (0, 0), and
 // every pixel inside or on the polygon darkened.
 QImage DarkenedBackground(const QImage& background, const QPolygon& polygon) {
@@ -72,8 +91,9 @@ QImage DarkenedBackground(const QImage& background, const QPolygon& polygon) {
   }
   if (polygon.isEmpty()) return picture;
 
-  // The mask covers only the polygon's box (one pixel of margin for the pen).
-  const QRect box = polygon.boundingRect().adjusted(-1, -1, 1, 1).intersected(picture.rect());
+  // The mask covers only the polygon's box (one pixel of margin for the pen),
+  // found in 64 bits: QRect arithmetic overflows on points near the int range.
+  const QRect box = PolygonBox(polygon, picture.rect());
   if (box.isEmpty()) return picture;
   QImage mask(box.size(), QImage::Format_RGB32);
   if (mask.isNull()) return picture;

@@ -6,6 +6,7 @@
 #include <QPen>
 #include <QPolygon>
 #include <QTemporaryDir>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -349,6 +350,24 @@ TEST_F(CanvasTest, PrepareEditorImagePolyClipsAPolygonOffThePicture) {
   EXPECT_EQ(img.pixel(size - 1, ImagePixelOf(101, size)), 0xffffffffu);
   // An empty polygon darkens nothing.
   PrepareEditorImagePoly(img, true, bg, QPolygon());
+  EXPECT_TRUE(AllPixels(img, 0xffffffffu));
+}
+
+TEST_F(CanvasTest, PrepareEditorImagePolyTakesPointsAtTheEndsOfTheIntRange) {
+  // Broken coordinates may reach the page as huge pixel values: no overflow,
+  // and the polygon still covers what it covers.
+  const QImage bg = Quadrants(0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu);
+  const QPolygon all({QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MIN), QPoint(INT_MAX, INT_MAX),
+                      QPoint(INT_MIN, INT_MAX)});
+  Zoom = 1;
+  QImage img;
+  for (bool show : {true, false}) {
+    PrepareEditorImagePoly(img, show, bg, all);
+    EXPECT_TRUE(AllPixels(img, qRgb(204, 204, 204))) << show;
+  }
+  // Wholly off the picture, beyond its right and lower edges.
+  const QPolygon off({QPoint(INT_MAX - 5, INT_MAX - 5), QPoint(INT_MAX, INT_MAX - 5), QPoint(INT_MAX, INT_MAX)});
+  PrepareEditorImagePoly(img, true, bg, off);
   EXPECT_TRUE(AllPixels(img, 0xffffffffu));
 }
 

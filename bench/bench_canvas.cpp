@@ -9,15 +9,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPolygon>
-#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
+#include "BenchRatio.h"
 #include "uEditorCanvas.h"
 #include "uPointGrid.h"
 #include "uReg.h"
@@ -96,43 +92,17 @@ void BM_DrawPointGrid(benchmark::State& st) {
 }
 BENCHMARK(BM_DrawPointGrid)->UseManualTime()->Repetitions(kRepetitions);
 
-// Collects the ratio of every repetition so main can print the medians.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, std::vector<double>> ratios;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration) continue;
-      const auto it = r.counters.find("ratio");
-      if (it == r.counters.end()) continue;
-      std::string name = r.benchmark_name();
-      ratios[name.substr(0, name.find('/'))].push_back(it->second.value);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Median(const std::string& name) const {
-    const auto it = ratios.find(name);
-    if (it == ratios.end() || it->second.empty()) return 0.0;
-    std::vector<double> v = it->second;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   // The point grid's labels need the application object; no display is needed.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("PrepareEditorImage, background, 2040 x 2040 / fill: %.2f (goal 1.5)\n",
-              reporter.Median("BM_PrepareEditorImage"));
-  std::printf("PrepareEditorImagePoly, background, 2040 x 2040 / fill: %.2f (goal 3)\n",
-              reporter.Median("BM_PrepareEditorImagePoly"));
-  std::printf("DrawPointGrid 33 x 33 (929 x 958) / fill: %.2f\n", reporter.Median("BM_DrawPointGrid"));
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunRatioBenchmarks(argc, argv, [](const bench::RatioReporter& r) {
+    bench::PrintRatio("PrepareEditorImage, background, 2040 x 2040 / fill",
+                      r.CounterMedian("BM_PrepareEditorImage", "ratio"), "goal 1.5");
+    bench::PrintRatio("PrepareEditorImagePoly, background, 2040 x 2040 / fill",
+                      r.CounterMedian("BM_PrepareEditorImagePoly", "ratio"), "goal 3");
+    bench::PrintRatio("DrawPointGrid 33 x 33 (929 x 958) / fill", r.CounterMedian("BM_DrawPointGrid", "ratio"));
+  });
 }

@@ -2,12 +2,10 @@
 // bytes they move, measured in one run; main prints the ratios.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <memory>
-#include <vector>
+#include <string>
 
+#include "BenchRatio.h"
 #include "uSculptedPrim.h"
 #include "uUndoRing.h"
 
@@ -51,44 +49,16 @@ void BM_UBufPush(benchmark::State& st) {
 }
 BENCHMARK(BM_UBufPush);
 
-template <size_t Bytes>
-void BM_Memcpy(benchmark::State& st) {
-  std::vector<char> src(Bytes, 1), dst(Bytes);
-  for (auto _ : st) {
-    std::memcpy(dst.data(), src.data(), Bytes);
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_Memcpy<kUpdateBytes>)->Name("BM_Memcpy_UpdateBytes");
-BENCHMARK(BM_Memcpy<kPushBytes>)->Name("BM_Memcpy_PushBytes");
-
-// Keeps each run's time per iteration so main can print ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::vector<std::pair<std::string, double>> times;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times.emplace_back(r.benchmark_name(), r.GetAdjustedRealTime());
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Time(const std::string& name) const {
-    for (const auto& [n, t] : times)
-      if (n == name) return t;
-    return 0.0;
-  }
-};
+BENCHMARK(bench::Memcpy<kUpdateBytes>)->Name("BM_Memcpy_UpdateBytes");
+BENCHMARK(bench::Memcpy<kPushBytes>)->Name("BM_Memcpy_PushBytes");
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double upd = reporter.Time("BM_UpdateCtrlState"), push = reporter.Time("BM_UBufPush");
-  const double m1 = reporter.Time("BM_Memcpy_UpdateBytes"), m2 = reporter.Time("BM_Memcpy_PushBytes");
-  if (m1 > 0 && m2 > 0) {
-    std::printf("UpdateCtrlState / memcpy of %zu bytes: %.2f\n", kUpdateBytes, upd / m1);
-    std::printf("UBufPush / memcpy of %zu bytes: %.2f\n", kPushBytes, push / m2);
-  }
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunRatioBenchmarks(argc, argv, [](const bench::RatioReporter& r) {
+    bench::PrintRatio("UpdateCtrlState / memcpy of " + std::to_string(kUpdateBytes) + " bytes",
+                      r.Ratio("BM_UpdateCtrlState", "BM_Memcpy_UpdateBytes"));
+    bench::PrintRatio("UBufPush / memcpy of " + std::to_string(kPushBytes) + " bytes",
+                      r.Ratio("BM_UBufPush", "BM_Memcpy_PushBytes"));
+  });
 }

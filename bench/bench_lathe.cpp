@@ -7,12 +7,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
-#include <cstdio>
 #include <memory>
-#include <string>
-#include <utility>
-#include <vector>
 
+#include "BenchRatio.h"
 #include "uEditorCanvas.h"
 #include "uReg.h"
 #include "uSculptedPrim.h"
@@ -104,25 +101,6 @@ void BM_Fill(benchmark::State& st) {
 }
 BENCHMARK(BM_Fill)->Repetitions(7)->ReportAggregatesOnly(true);
 
-// Keeps each run's time per iteration so main can print ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::vector<std::pair<std::string, double>> times;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times.emplace_back(r.benchmark_name(), r.GetAdjustedRealTime());
-    ConsoleReporter::ReportRuns(runs);
-  }
-  // Median of the repetitions of one benchmark ("<name>/repeats:N_median").
-  double Median(const std::string& name) const {
-    const std::string tail = "_median";
-    for (const auto& [n, t] : times)
-      if (n.rfind(name + "/", 0) == 0 && n.size() > tail.size() &&
-          n.compare(n.size() - tail.size(), tail.size(), tail) == 0)
-        return t;
-    return 0.0;
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,20 +109,14 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   // Repetitions of the benchmarks interleaved, so that a change of machine
   // load falls on both sides of a ratio; a flag given on the command line wins.
-  std::vector<char*> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double fill = reporter.Median("BM_Fill");
-  if (fill > 0) {
-    std::printf("lathe drag step / fill of 2040 x 2040: %.2f (goal <= 1.5)\n",
-                reporter.Median("BM_LatheDragStep") / fill);
-    std::printf("lathe drag step with snap 4 / fill: %.2f\n", reporter.Median("BM_LatheDragStepSnap4") / fill);
-    std::printf("white image plus silhouette alone / fill: %.2f\n", reporter.Median("BM_PrepareAndSilhouette") / fill);
-  }
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunRatioBenchmarks(
+      argc, argv,
+      [](const bench::RatioReporter& r) {
+        bench::PrintRatio("lathe drag step / fill of 2040 x 2040", r.Ratio("BM_LatheDragStep", "BM_Fill", "median"),
+                          "goal <= 1.5");
+        bench::PrintRatio("lathe drag step with snap 4 / fill", r.Ratio("BM_LatheDragStepSnap4", "BM_Fill", "median"));
+        bench::PrintRatio("white image plus silhouette alone / fill",
+                          r.Ratio("BM_PrepareAndSilhouette", "BM_Fill", "median"));
+      },
+      {"--benchmark_enable_random_interleaving=true"});
 }

@@ -4,13 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
+#include "BenchRatio.h"
 #include "uFreeForm.h"
 #include "uMesh.h"
 #include "uReg.h"
@@ -51,32 +48,8 @@ void BM_SetGridTexture(benchmark::State& st) {
 }
 BENCHMARK(BM_SetGridTexture)->Unit(benchmark::kMicrosecond);
 
-template <size_t Bytes>
-void BM_Memcpy(benchmark::State& st) {
-  std::vector<char> src(Bytes, 1), dst(Bytes);
-  for (auto _ : st) {
-    std::memcpy(dst.data(), src.data(), Bytes);
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_Memcpy<kMeshBytes>)->Name("BM_Memcpy_MeshBytes");
-BENCHMARK(BM_Memcpy<kTextureBytes>)->Name("BM_Memcpy_TextureBytes")->Unit(benchmark::kMicrosecond);
-
-// Keeps each run's time per iteration so main can print ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::vector<std::pair<std::string, double>> times;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times.emplace_back(r.benchmark_name(), r.GetAdjustedRealTime());
-    ConsoleReporter::ReportRuns(runs);
-  }
-  // Nanoseconds per iteration, whatever unit the run was shown in.
-  double Time(const std::string& name, double unitToNs = 1.0) const {
-    for (const auto& [n, t] : times)
-      if (n == name) return t * unitToNs;
-    return 0.0;
-  }
-};
+BENCHMARK(bench::Memcpy<kMeshBytes>)->Name("BM_Memcpy_MeshBytes");
+BENCHMARK(bench::Memcpy<kTextureBytes>)->Name("BM_Memcpy_TextureBytes")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -84,15 +57,10 @@ int main(int argc, char** argv) {
   // The grid texture's labels need the font database, not a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double mesh = reporter.Time("BM_BuildMesh"), meshCopy = reporter.Time("BM_Memcpy_MeshBytes");
-  const double tex = reporter.Time("BM_SetGridTexture", 1e3), texCopy = reporter.Time("BM_Memcpy_TextureBytes", 1e3);
-  if (meshCopy > 0 && texCopy > 0) {
-    std::printf("BuildMesh (AR 0, Near) / memcpy of %zu bytes: %.1f\n", kMeshBytes, mesh / meshCopy);
-    std::printf("SetGridTexture (AR 0) / memcpy of %zu bytes: %.1f\n", kTextureBytes, tex / texCopy);
-  }
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunRatioBenchmarks(argc, argv, [](const bench::RatioReporter& r) {
+    bench::PrintRatio("BuildMesh (AR 0, Near) / memcpy of " + std::to_string(kMeshBytes) + " bytes",
+                      r.Ratio("BM_BuildMesh", "BM_Memcpy_MeshBytes"), nullptr, 1);
+    bench::PrintRatio("SetGridTexture (AR 0) / memcpy of " + std::to_string(kTextureBytes) + " bytes",
+                      r.Ratio("BM_SetGridTexture", "BM_Memcpy_TextureBytes"), nullptr, 1);
+  });
 }

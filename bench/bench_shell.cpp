@@ -18,9 +18,8 @@
 #include <QTimer>
 #include <cstdio>
 #include <string>
-#include <utility>
-#include <vector>
 
+#include "BenchRatio.h"
 #include "uMain.h"
 #include "uPreview.h"
 
@@ -129,21 +128,6 @@ BENCHMARK(BM_MainFrmFirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark
 BENCHMARK(BM_BareGLWindowFirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareInFullWindowFirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::vector<std::pair<std::string, double>> times;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred) times.emplace_back(r.benchmark_name(), r.GetAdjustedRealTime());
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Time(const std::string& prefix) const {
-    for (const auto& [n, t] : times)
-      if (n.rfind(prefix, 0) == 0) return t;
-    return 0.0;
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,17 +143,11 @@ int main(int argc, char** argv) {
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
   QApplication app(argc, argv);
 
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double frm = reporter.Time("BM_MainFrmFirstFrame"), bare = reporter.Time("BM_BareGLWindowFirstFrame");
-  const double full = reporter.Time("BM_BareInFullWindowFirstFrame");
-  if (frm > 0 && bare > 0)
-    std::printf("TMainFrm to first 3-D frame / bare GL window of %dx%d: %.2f (goal <= 1.5)\n",
-                gViewSize.width(), gViewSize.height(), frm / bare);
-  if (full > 0 && bare > 0)
-    std::printf("  of which window size: bare view in an empty %dx%d window / bare GL window: %.2f\n",
-                gWindowSize.width(), gWindowSize.height(), full / bare);
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunRatioBenchmarks(argc, argv, [](const bench::RatioReporter& r) {
+    auto size = [](const QSize& sz) { return std::to_string(sz.width()) + "x" + std::to_string(sz.height()); };
+    bench::PrintRatio("TMainFrm to first 3-D frame / bare GL window of " + size(gViewSize),
+                      r.Ratio("BM_MainFrmFirstFrame", "BM_BareGLWindowFirstFrame"), "goal <= 1.5");
+    bench::PrintRatio("  of which window size: bare view in an empty " + size(gWindowSize) + " window / bare GL window",
+                      r.Ratio("BM_BareInFullWindowFirstFrame", "BM_BareGLWindowFirstFrame"));
+  });
 }

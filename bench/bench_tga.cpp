@@ -8,12 +8,9 @@
 #include <QImage>
 #include <QTemporaryFile>
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <string>
-#include <utility>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "uTgaCodec.h"
 
 #define STB_IMAGE_STATIC
@@ -183,39 +180,18 @@ BENCHMARK(BM_StbRead32)->Apply(Setup);
 BENCHMARK(BM_ReadTga24Rle)->Apply(Setup);
 BENCHMARK(BM_StbRead24Rle)->Apply(Setup);
 
-// Keeps each run's time per iteration so main can print ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::vector<std::pair<std::string, double>> times;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      times.emplace_back(r.run_name.function_name + (r.aggregate_name.empty() ? "" : "_" + r.aggregate_name),
-                         r.GetAdjustedRealTime());
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Time(const std::string& name) const {
-    for (const auto& [n, t] : times)
-      if (n == name) return t;
-    return 0.0;
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ratio = [&reporter](const char* a, const char* b, const char* what, double goal) {
-    const double ta = reporter.Time(std::string(a) + "_min"), tb = reporter.Time(std::string(b) + "_min");
-    if (ta > 0 && tb > 0) std::printf("%s: %.2f (goal at most %.1f)\n", what, ta / tb, goal);
-  };
-  ratio("BM_WriteTga32", "BM_PlainWrite", "write 4096 x 4096 32-bit TGA / plain write of its bytes (memory)",
-        1.3);
-  ratio("BM_WriteTga32File", "BM_PlainWriteFile",
-        "write 4096 x 4096 32-bit TGA / plain write of its bytes (file)", 1.3);
-  ratio("BM_ReadTga32", "BM_StbRead32", "read 32-bit TGA / stb_image", 1.0);
-  ratio("BM_ReadTga24Rle", "BM_StbRead24Rle", "read run-length 24-bit TGA / stb_image", 1.0);
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunRatioBenchmarks(argc, argv, [](const bench::RatioReporter& r) {
+    auto ratio = [&r](const char* a, const char* b, const char* what, const char* goal) {
+      bench::PrintRatio(what, r.Ratio(a, b, "min"), goal);
+    };
+    ratio("BM_WriteTga32", "BM_PlainWrite", "write 4096 x 4096 32-bit TGA / plain write of its bytes (memory)",
+          "goal at most 1.3");
+    ratio("BM_WriteTga32File", "BM_PlainWriteFile", "write 4096 x 4096 32-bit TGA / plain write of its bytes (file)",
+          "goal at most 1.3");
+    ratio("BM_ReadTga32", "BM_StbRead32", "read 32-bit TGA / stb_image", "goal at most 1.0");
+    ratio("BM_ReadTga24Rle", "BM_StbRead24Rle", "read run-length 24-bit TGA / stb_image", "goal at most 1.0");
+  });
 }

@@ -1,31 +1,16 @@
 // Arbitrary bytes as a ".psd" picture, through stb_image and the size limit:
 // either a clear error or a consistent picture, which is then resampled.
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdint>
-#include <cstdlib>
 #include <stdexcept>
 
+#include "FuzzInput.h"
 #include "uImageLoader.h"
 
 using namespace tarven;
-
-namespace {
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
-}  // namespace
+using tarven::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static QTemporaryDir dir;
-  static const QString path = dir.filePath(QStringLiteral("in.psd"));
-  {
-    QFile f(path);
-    Check(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    Check(f.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size));
-  }
+  const QString path = fuzz::WriteInput(data, size, "in.psd");
   TPicture pic;
   try {
     pic = LoadPicture(path);

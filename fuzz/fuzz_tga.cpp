@@ -3,19 +3,12 @@
 #include <QBuffer>
 #include <QImage>
 #include <cstdint>
-#include <cstdlib>
 
+#include "FuzzInput.h"
 #include "uTgaCodec.h"
 
 using namespace tarven;
-
-namespace {
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
-}  // namespace
+using tarven::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QBuffer buf;

@@ -3,38 +3,23 @@
 #include <QSettings>
 #include <ostream>
 
+#include "SettingsDefaults.h"
 #include "uReg.h"
 
 using namespace tarven;
 
 namespace {
 
-QSettings Store() {
-  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kRegOrganization),
-                   QString::fromLatin1(kRegApplication));
-}
+using test::Store;
+using test::WriteSetting;
 
 class Settings : public ::testing::Test {
  protected:
   void SetUp() override {
     Store().clear();
-    ViewLevel = 1;
-    Zoom = 2;
-    PointerSize = 3;
-    SnapGrid = 0;
-    MaximizedWindow = false;
-    RotateDegree = 30;
-    TwistDegree = 60;
-    PreViewZoom = 1.02;
-    TgaSize = 512;
-    SculptTransparent = false;
+    test::ResetSettingsVariables();
   }
   void TearDown() override { Store().clear(); }
-  static void Put(const char* name, const QVariant& v) {
-    QSettings s = Store();
-    s.setValue(QStringLiteral("Setup/") + QString::fromLatin1(name), v);
-    s.sync();
-  }
 };
 
 }  // namespace
@@ -68,7 +53,7 @@ class SettingsClamp : public Settings, public ::testing::WithParamInterface<Clam
 
 TEST_P(SettingsClamp, LoadAppliesClamp) {
   const ClampCase c = GetParam();
-  Put(c.name, QString::fromLatin1(c.stored));
+  WriteSetting(c.name, QString::fromLatin1(c.stored));
   LoadSettings();
   EXPECT_EQ(*c.variable, c.expected) << c.name << " = " << c.stored;
 }
@@ -138,10 +123,10 @@ TEST_F(Settings, RoundTripRestoresEveryValue) {
 }
 
 TEST_F(Settings, UnreadableValuesKeepCurrentAndLoadingGoesOn) {
-  Put("PreViewZoom", QByteArray("\x01\x02\x03", 3));
-  Put("Maximized Window", QVariant(QStringList{QStringLiteral("1"), QStringLiteral("2")}));
-  Put("TgaSize", QStringLiteral("9999"));
-  Put("Zoom", QStringLiteral("20"));
+  WriteSetting("PreViewZoom", QByteArray("\x01\x02\x03", 3));
+  WriteSetting("Maximized Window", QVariant(QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+  WriteSetting("TgaSize", QStringLiteral("9999"));
+  WriteSetting("Zoom", QStringLiteral("20"));
   PreViewZoom = 1.5;
   LoadSettings();
   EXPECT_EQ(PreViewZoom, 1.5);

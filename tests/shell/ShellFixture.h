@@ -6,48 +6,15 @@
 #include <gtest/gtest.h>
 #include <link.h>
 
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
-#include <QVariant>
 #include <cstring>
 
+#include "SettingsDefaults.h"
 #include "uMain.h"
 #include "uPreview.h"
-#include "uReg.h"
 
 namespace tarven::test {
-
-inline QSettings Store() {
-  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kRegOrganization),
-                   QString::fromLatin1(kRegApplication));
-}
-
-inline void WriteSetting(const char* name, const QVariant& value) {
-  QSettings s = Store();
-  s.setValue(QStringLiteral("Setup/") + QLatin1String(name), value);
-  s.sync();
-}
-
-inline QVariant ReadSetting(const char* name) {
-  QSettings s = Store();
-  return s.value(QStringLiteral("Setup/") + QLatin1String(name));
-}
-
-// The variables as a first start with no stored settings leaves them.
-inline void ResetSettingsVariables() {
-  ViewLevel = 1;
-  Zoom = 2;
-  PointerSize = 3;
-  SnapGrid = 0;
-  MaximizedWindow = false;
-  RotateDegree = 30;
-  TwistDegree = 60;
-  PreViewZoom = 1.02;
-  TgaSize = 512;
-  SculptTransparent = false;
-  Symmetry = 0;
-}
 
 class ShellTest : public ::testing::Test {
  protected:

@@ -1,0 +1,45 @@
+// Shared by the tests that touch the settings: the store of this test
+// process, reading and writing one value of its "Setup" group, and the
+// settings variables put back to what a first start leaves them at.
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+#include "uReg.h"
+
+namespace tarven::test {
+
+inline QSettings Store() {
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kRegOrganization),
+                   QString::fromLatin1(kRegApplication));
+}
+
+inline void WriteSetting(const char* name, const QVariant& value) {
+  QSettings s = Store();
+  s.setValue(QStringLiteral("Setup/") + QLatin1String(name), value);
+  s.sync();
+}
+
+inline QVariant ReadSetting(const char* name) {
+  QSettings s = Store();
+  return s.value(QStringLiteral("Setup/") + QLatin1String(name));
+}
+
+// The variables as a first start with no stored settings leaves them.
+inline void ResetSettingsVariables() {
+  ViewLevel = 1;
+  Zoom = 2;
+  PointerSize = 3;
+  SnapGrid = 0;
+  MaximizedWindow = false;
+  RotateDegree = 30;
+  TwistDegree = 60;
+  PreViewZoom = 1.02;
+  TgaSize = 512;
+  SculptTransparent = false;
+  Symmetry = 0;
+}
+
+}  // namespace tarven::test

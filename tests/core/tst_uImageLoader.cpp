@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FileTestHelpers.h"
 #include "uImageLoader.h"
 #include "uTgaCodec.h"
 
@@ -17,11 +18,7 @@ using namespace tarven;
 
 namespace {
 
-void WriteAll(const QString& name, const QByteArray& bytes) {
-  QFile f(name);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  ASSERT_EQ(f.write(bytes), bytes.size());
-}
+using test::WriteAll;
 
 struct TBgra {
   int b, g, r, a;

@@ -12,6 +12,7 @@
 #include <random>
 #include <utility>
 
+#include "FileTestHelpers.h"
 #include "tst_uFileFailure.h"
 #include "uObjFile.h"
 #include "uSculptedPrim.h"
@@ -20,23 +21,9 @@ using namespace tarven;
 
 namespace {
 
-std::unique_ptr<TSPCtrlState> NewModel(int ar) {
-  auto cs = std::make_unique<TSPCtrlState>();
-  std::memset(cs.get(), 0, sizeof(TSPCtrlState));
-  NewCtrlState(*cs, ar);
-  return cs;
-}
-
-QByteArray ReadAll(const QString& name) {
-  QFile f(name);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& name, const QByteArray& bytes) {
-  QFile f(name);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  ASSERT_EQ(f.write(bytes), bytes.size());
-}
+using test::NewModel;
+using test::ReadAll;
+using test::WriteAll;
 
 // The lines of a file written with CR LF endings.
 QList<QByteArray> CrLfLines(const QByteArray& bytes) {

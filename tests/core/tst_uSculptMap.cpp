@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "FileTestHelpers.h"
 #include "tst_uFileFailure.h"
 #include "uReg.h"
 #include "uSculptMap.h"
@@ -18,25 +19,11 @@ using namespace tarven;
 
 namespace {
 
-QByteArray ReadAll(const QString& name) {
-  QFile f(name);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& name, const QByteArray& bytes) {
-  QFile f(name);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  ASSERT_EQ(f.write(bytes), bytes.size());
-}
+using test::NewModel;
+using test::ReadAll;
+using test::WriteAll;
 
 int Word(const QByteArray& b, qsizetype at) { return uint8_t(b.at(at)) | (uint8_t(b.at(at + 1)) << 8); }
-
-std::unique_ptr<TSPCtrlState> NewModel(int ar) {
-  auto cs = std::make_unique<TSPCtrlState>();
-  std::memset(cs.get(), 0, sizeof(TSPCtrlState));
-  NewCtrlState(*cs, ar);
-  return cs;
-}
 
 bool SamePoints(const TControlPoints& a, const TControlPoints& b) {
   for (int c = 0; c < Cols; ++c)

@@ -1,0 +1,39 @@
+// Shared by the tests of the file readers and writers: a file's bytes read
+// and written whole, and a fresh model to load into or save from.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <cstring>
+#include <memory>
+
+#include "uSculptedPrim.h"
+
+namespace tarven::test {
+
+// The file's bytes; empty when it cannot be opened.
+inline QByteArray ReadAll(const QString& name) {
+  QFile f(name);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes bytes as the whole file; a failure fails the calling test (check
+// with ASSERT_NO_FATAL_FAILURE where the test must stop).
+inline void WriteAll(const QString& name, const QByteArray& bytes) {
+  QFile f(name);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// A model of aspect ratio ar with every byte outside the used grid zero.
+inline std::unique_ptr<TSPCtrlState> NewModel(int ar) {
+  auto cs = std::make_unique<TSPCtrlState>();
+  std::memset(cs.get(), 0, sizeof(TSPCtrlState));
+  NewCtrlState(*cs, ar);
+  return cs;
+}
+
+}  // namespace tarven::test

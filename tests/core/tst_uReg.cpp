@@ -134,3 +134,32 @@ TEST_F(Settings, UnreadableValuesKeepCurrentAndLoadingGoesOn) {
   EXPECT_EQ(TgaSize, 128);  // later values and the clamps still run
   EXPECT_EQ(Zoom, 8);
 }
+
+// A missing value keeps the variable's current value, not its initial one.
+TEST_F(Settings, MissingValuesKeepCurrentValues) {
+  WriteSetting("Grid", QStringLiteral("4"));  // the group exists, the other values do not
+  Zoom = 6;
+  PreViewZoom = 1.3;
+  SculptTransparent = true;
+  TgaSize = 64;
+  LoadSettings();
+  EXPECT_EQ(SnapGrid, 4);
+  EXPECT_EQ(Zoom, 6);
+  EXPECT_EQ(PreViewZoom, 1.3);
+  EXPECT_TRUE(SculptTransparent);
+  EXPECT_EQ(TgaSize, 64);
+}
+
+// Booleans are read as integers: any non-zero number is True, text that is no
+// number keeps the current value.
+TEST_F(Settings, BooleansReadAsIntegers) {
+  WriteSetting("Maximized Window", QStringLiteral("2"));
+  WriteSetting("SculptTransparent", QStringLiteral("yes"));
+  SculptTransparent = true;
+  LoadSettings();
+  EXPECT_TRUE(MaximizedWindow);
+  EXPECT_TRUE(SculptTransparent);
+  WriteSetting("SculptTransparent", QStringLiteral("0"));
+  LoadSettings();
+  EXPECT_FALSE(SculptTransparent);
+}

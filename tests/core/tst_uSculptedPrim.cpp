@@ -206,3 +206,22 @@ TEST(CopyAndClear, TouchOnlyTheUsedGrid) {
   EXPECT_EQ(cs->DP[100][6].x, 0.0f);
   ApplyAspectRatio(0);
 }
+
+TEST(NewCtrlState, LeavesDPAndKeepsNothingOfTheOldSelection) {
+  auto cs = MakeState();
+  std::memset(cs.get(), 0, sizeof(TSPCtrlState));
+  cs->DP[2][3] = {0.5f, -0.5f, 0.25f};
+  cs->SP[2][3] = 1;
+  cs->SP[200][3] = 1;  // used only at 257 x 5
+  cs->Count = 4;
+  cs->GP = {1, 2, 3};
+  NewCtrlState(*cs, 3);
+  EXPECT_EQ(cs->AR, 3);
+  EXPECT_EQ(cs->DP[2][3].x, 0.5f);
+  EXPECT_EQ(cs->DP[2][3].z, 0.25f);
+  EXPECT_FALSE(cs->SP[2][3]);
+  EXPECT_FALSE(cs->SP[200][3]);
+  EXPECT_EQ(cs->Count, 0);
+  EXPECT_EQ(cs->GP.z, 0.0f);
+  ApplyAspectRatio(0);
+}

@@ -39,22 +39,10 @@ void Prepare() {
   TarvenDraw(*gState, gImage, gBackground);
 }
 
-void BM_LatheDragStep(benchmark::State& st) {
+// One drag step an iteration, back and forth over 20 steps, with snap step snap.
+void DragSteps(benchmark::State& st, int32_t snap) {
   Prepare();
-  int step = 0;
-  for (auto _ : st) {
-    step = (step + 1) % 20;
-    TarvenMove(*gState, step - 10, step / 2);
-    TarvenDraw(*gState, gImage, gBackground);
-    benchmark::DoNotOptimize(gImage.constBits());
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_LatheDragStep)->Repetitions(7)->ReportAggregatesOnly(true);
-
-void BM_LatheDragStepSnap4(benchmark::State& st) {
-  Prepare();
-  SnapGrid = 4;
+  SnapGrid = snap;
   int step = 0;
   for (auto _ : st) {
     step = (step + 1) % 20;
@@ -65,6 +53,11 @@ void BM_LatheDragStepSnap4(benchmark::State& st) {
   }
   SnapGrid = 0;
 }
+
+void BM_LatheDragStep(benchmark::State& st) { DragSteps(st, 0); }
+BENCHMARK(BM_LatheDragStep)->Repetitions(7)->ReportAggregatesOnly(true);
+
+void BM_LatheDragStepSnap4(benchmark::State& st) { DragSteps(st, 4); }
 BENCHMARK(BM_LatheDragStepSnap4)->Repetitions(7)->ReportAggregatesOnly(true);
 
 // The part of a drag step that no drawing code can avoid: the editor image

@@ -71,13 +71,15 @@ double MainFrmFirstFrame() {
   return ok ? s : -1.0;
 }
 
-double BareFirstFrame() {
+// Seconds from a new QMainWindow of the given size, its content made by
+// fill, to the first frame of the bare view that fill returns; negative on failure.
+template <typename Fill>
+double BareWindowFirstFrame(const QSize& size, Fill fill) {
   QElapsedTimer t;
   t.start();
   auto* win = new QMainWindow;
-  auto* view = new TBareView;
-  win->setCentralWidget(view);
-  win->resize(gViewSize);
+  TBareView* view = fill(*win);
+  win->resize(size);
   win->show();
   const bool ok = WaitForFrame(view);
   const double s = static_cast<double>(t.nsecsElapsed()) * 1e-9;
@@ -86,23 +88,24 @@ double BareFirstFrame() {
   return ok ? s : -1.0;
 }
 
+double BareFirstFrame() {
+  return BareWindowFirstFrame(gViewSize, [](QMainWindow& win) {
+    auto* view = new TBareView;
+    win.setCentralWidget(view);
+    return view;
+  });
+}
+
 double BareInFullWindowFirstFrame() {
-  QElapsedTimer t;
-  t.start();
-  auto* win = new QMainWindow;
-  auto* split = new QSplitter;
-  auto* view = new TBareView;
-  split->addWidget(view);
-  split->addWidget(new QWidget);
-  split->setSizes({gViewSize.width(), gWindowSize.width() - gViewSize.width()});
-  win->setCentralWidget(split);
-  win->resize(gWindowSize);
-  win->show();
-  const bool ok = WaitForFrame(view);
-  const double s = static_cast<double>(t.nsecsElapsed()) * 1e-9;
-  delete win;
-  Settle();
-  return ok ? s : -1.0;
+  return BareWindowFirstFrame(gWindowSize, [](QMainWindow& win) {
+    auto* split = new QSplitter;
+    auto* view = new TBareView;
+    split->addWidget(view);
+    split->addWidget(new QWidget);
+    split->setSizes({gViewSize.width(), gWindowSize.width() - gViewSize.width()});
+    win.setCentralWidget(split);
+    return view;
+  });
 }
 
 template <double (*Measure)()>

@@ -1,8 +1,13 @@
-// Coordinate mappings, snapping and the colours and labels of grid indices.
+// Coordinate mappings, snapping, the colours and labels of grid indices, and
+// the editor image's ground with a filled polygon in one pass.
 #include "uEditorCanvas.h"
 
+#include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "uEditorCanvasStretch.h"
 #include "uReg.h"
 
 namespace tarven {
@@ -18,6 +23,45 @@ int32_t RoundToInt(float f) {
 }
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// A polygon side that crosses pixel rows, in 16.16 fixed point as the raster
+// engine walks it: x at the centre of row `top` plus half a pixel, and its
+// step per row. The floor of x is the first pixel right of the side.
+struct TFillSide {
+  int32_t top, bottom;  // rows whose centres the side crosses
+  int64_t x, slope;
+};
+
+// One row of the ground: white, and `fill` from cut 2k to cut 2k + 1 (the
+// odd-even rule); cuts are sorted and lie in 0 .. size.
+TARVEN_PIXEL_LOOP void FillRowSpans(QRgb* row, int32_t size, const int32_t* cuts, size_t n, QRgb fill) {
+  int32_t x = 0;
+  for (size_t k = 0; k + 1 < n; k += 2) {
+    const int32_t a = cuts[k], b = cuts[k + 1];
+    for (int32_t i = x; i < a; ++i) row[i] = 0xffffffffu;
+    for (int32_t i = a; i < b; ++i) row[i] = fill;
+    x = b;
+  }
+  for (int32_t i = x; i < size; ++i) row[i] = 0xffffffffu;
+}
+
+// The sides of `polygon` that cross the centres of rows 0 .. size - 1.
+std::vector<TFillSide> FillSides(const QPolygon& polygon, int32_t size) {
+  std::vector<TFillSide> sides;
+  const int n = static_cast<int>(polygon.size());
+  sides.reserve(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    QPoint a = polygon.point(k), b = polygon.point((k + 1) % n);
+    if (a.y() == b.y()) continue;
+    if (a.y() > b.y()) std::swap(a, b);
+    const int32_t top = std::max(0, a.y()), bottom = std::min(size - 1, b.y() - 1);
+    if (top > bottom) continue;
+    const int64_t slope = static_cast<int64_t>(static_cast<double>(b.x() - a.x()) / (b.y() - a.y()) * 65536.0);
+    const int64_t x = 32768 + int64_t{a.x()} * 65536 + ((slope * ((int64_t{top} - a.y()) * 65536 + 32768)) >> 16);
+    sides.push_back({top, bottom, x, slope});
+  }
+  return sides;
+}
 
 }  // namespace
 
@@ -60,6 +104,59 @@ QColor GridPenColor(int32_t index, int32_t kind) {
   if (index % 4 == 0) return QColor(0, 0, 255);
   if (index % 2 == 0) return QColor(0, 0, 0);
   return QColor(128, 128, 128);
+}
+
+int32_t PrepareEditorImageFilled(QImage& image, bool show, const QImage& background, const QPolygon& polygon,
+                                 QRgb fill) {
+  const int32_t size = 255 * Zoom;
+  // A polygon reaching past the image's sides is clipped by the raster
+  // engine; that case, and a shown picture, take the painter.
+  const bool inside = std::all_of(polygon.begin(), polygon.end(), [size](const QPoint& p) {
+    return p.x() >= 0 && p.x() < size && p.y() >= 0 && p.y() < size;
+  });
+  if (size <= 0 || (show && !background.isNull()) || !inside) {
+    PrepareEditorImage(image, show, background);
+    if (image.isNull() || polygon.size() < 3) return size;
+    QPainter painter(&image);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(QColor::fromRgb(fill), Qt::SolidPattern));
+    painter.drawPolygon(polygon, Qt::OddEvenFill);
+    return size;
+  }
+  if (image.width() != size || image.height() != size || image.format() != QImage::Format_RGB32 ||
+      !image.isDetached())
+    image = QImage(size, size, QImage::Format_RGB32);
+  if (image.isNull()) return size;
+
+  fill |= 0xff000000u;
+  // Sides sorted by their first row; the active ones are walked row by row.
+  std::vector<TFillSide> sides = polygon.size() < 3 ? std::vector<TFillSide>() : FillSides(polygon, size);
+  std::sort(sides.begin(), sides.end(), [](const TFillSide& a, const TFillSide& b) { return a.top < b.top; });
+  std::vector<TFillSide*> active;
+  std::vector<int32_t> cuts;
+  active.reserve(sides.size());
+  cuts.reserve(sides.size());
+  size_t next = 0;
+  uchar* bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  for (int32_t y = 0; y < size; ++y) {
+    while (next < sides.size() && sides[next].top == y) active.push_back(&sides[next++]);
+    cuts.clear();
+    size_t kept = 0;
+    for (TFillSide* s : active) {
+      // Cuts in insertion order: the list is short and mostly sorted already.
+      const int32_t c = static_cast<int32_t>(std::clamp<int64_t>(s->x >> 16, 0, size));
+      size_t i = cuts.size();
+      cuts.push_back(c);
+      for (; i > 0 && cuts[i - 1] > c; --i) cuts[i] = cuts[i - 1];
+      cuts[i] = c;
+      s->x += s->slope;
+      if (s->bottom > y) active[kept++] = s;
+    }
+    active.resize(kept);
+    FillRowSpans(reinterpret_cast<QRgb*>(bits + y * stride), size, cuts.data(), cuts.size(), fill);
+  }
+  return size;
 }
 
 void SetGridPenColor(int32_t index, QColor& pen, int32_t kind) { pen = GridPenColor(index, kind); }

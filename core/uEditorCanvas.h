@@ -35,6 +35,13 @@ int32_t PrepareEditorImage(QImage& image, bool show, const QImage& background);
 // in grey (204, 204, 204) on white. Returns the size.
 int32_t PrepareEditorImagePoly(QImage& image, bool show, const QImage& background, const QPolygon& polygon);
 
+// As PrepareEditorImage, then `polygon` (image pixels) filled in `fill` by the
+// odd-even rule, with the pixels QPainter's unantialiased drawPolygon without
+// pen gives. On a white ground with every corner inside the image, the ground
+// and the polygon are written in one pass, each pixel once. Returns the size.
+int32_t PrepareEditorImageFilled(QImage& image, bool show, const QImage& background, const QPolygon& polygon,
+                                 QRgb fill);
+
 // Loads the picture in `fileName` (any format of LoadPicture), stretches it to
 // 512 x 512 with Lanczos-3 (aspect not kept) and stores it in `background`
 // (Format_RGB32). Throws std::runtime_error naming the file when it cannot be

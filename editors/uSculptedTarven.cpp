@@ -230,8 +230,6 @@ void TarvenBuildGrid(TControlPoints& cp) {
 }
 
 void TarvenDraw(const TSPCtrlState& cs, QImage& image, const QImage& background) {
-  const int32_t size = PrepareEditorImage(image, ShowBackground[kLathePage], background);
-  if (size <= 0 || image.isNull()) return;  // no zoom, no image to paint on
   const int32_t z = Zoom;
   const int v = ShownStep();
   const int top = Rows - 1;
@@ -253,15 +251,15 @@ void TarvenDraw(const TSPCtrlState& cs, QImage& image, const QImage& background)
     outline.setPoint(inner + 1 + k, mirror - q.x(), q.y());
   }
 
+  // The ground and the silhouette's inside, in one pass over the image.
+  const QColor silhouette(0xEE, 0xEE, 0xEE);
+  const int32_t size = PrepareEditorImageFilled(image, ShowBackground[kLathePage], background, outline, silhouette.rgb());
+  if (size <= 0 || image.isNull()) return;  // no zoom, no image to paint on
+
   QPainter painter(&image);
-  // Silhouette, filled and outlined in one grey. Its right half is the
+  // The silhouette's outline in the same grey. Its right half is the
   // profile, which is drawn black on top further down, so only the mirrored
   // half of the outline is stroked here: the same pixels, half the strokes.
-  const QColor silhouette(0xEE, 0xEE, 0xEE);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QBrush(silhouette, Qt::SolidPattern));
-  painter.drawPolygon(outline, Qt::OddEvenFill);
-  painter.setBrush(Qt::NoBrush);
   const QPoint closing[2] = {outline.point(2 * inner + 1), outline.point(0)};
   DrawPolyline(painter, outline.constData() + inner + 1, inner + 1, silhouette);
   DrawPolyline(painter, closing, 2, silhouette);

@@ -6,8 +6,11 @@
 #include <QColor>
 #include <QImage>
 #include <cmath>
+#include <QPainter>
+#include <QPolygon>
 #include <limits>
 #include <ostream>
+#include <random>
 
 #include "LatheFixture.h"
 
@@ -220,3 +223,88 @@ TEST_P(LatheSnapLines, DrawnWhereSnappedCoordinatesShow) {
 INSTANTIATE_TEST_SUITE_P(Table, LatheSnapLines,
                          ::testing::Values(GridCase{4, 2, 6, 7}, GridCase{4, 1, 3, 5}, GridCase{8, 1, 7, 9},
                                            GridCase{8, 3, 21, 22}, GridCase{1, 2, 2, 1}, GridCase{3, 4, 8, 9}));
+
+// ---- the one-pass ground and silhouette ----
+
+namespace {
+
+// The ground and polygon as painted before the one-pass fill: white, then the
+// polygon filled by the painter without pen.
+QImage PaintedGround(const QPolygon& polygon, QRgb fill) {
+  QImage img;
+  PrepareEditorImage(img, false, QImage());
+  QPainter painter(&img);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QBrush(QColor::fromRgb(fill), Qt::SolidPattern));
+  painter.drawPolygon(polygon, Qt::OddEvenFill);
+  return img;
+}
+
+// First differing pixel as text, for the failure message.
+std::string FirstDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return "sizes differ";
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) return "at " + std::to_string(x) + "," + std::to_string(y);
+  return "none";
+}
+
+}  // namespace
+
+class LatheGroundFill : public LatheTableFixture<int> {};
+
+// Random polygons (lathe-like outlines, slanted and self-crossing ones, some
+// reaching past the image) give the same pixels as the painter's fill.
+TEST_P(LatheGroundFill, SamePixelsAsPainterFill) {
+  Zoom = GetParam();
+  const int size = 255 * Zoom;
+  std::mt19937 rng(1234u + static_cast<unsigned>(Zoom));
+  std::uniform_int_distribution<int> coord(0, size - 1);
+  std::uniform_int_distribution<int> wide(-size / 4, size + size / 4);
+  std::uniform_int_distribution<int> count(3, 70);
+  const QRgb shade = 0xffeeeeeeu;
+  QImage fast;
+  int compared = 0;
+  for (int round = 0; round < 40; ++round) {
+    QPolygon polygon;
+    const int n = count(rng);
+    if (round % 4 == 0) {
+      // A profile right of the axis, upward, then mirrored downward.
+      const int axis = 127 * Zoom;
+      std::uniform_int_distribution<int> radius(0, 127 * Zoom);
+      std::vector<QPoint> side;
+      for (int k = 0; k < n; ++k) side.emplace_back(axis + radius(rng), k * (size - 1) / (n - 1));
+      for (const QPoint& p : side) polygon << p;
+      for (int k = n - 2; k >= 1; --k) polygon << QPoint(2 * axis - side[static_cast<size_t>(k)].x(), side[static_cast<size_t>(k)].y());
+    } else {
+      for (int k = 0; k < n; ++k) polygon << (round % 4 == 3 ? QPoint(wide(rng), wide(rng)) : QPoint(coord(rng), coord(rng)));
+    }
+    PrepareEditorImageFilled(fast, false, QImage(), polygon, shade);
+    const QImage painted = PaintedGround(polygon, shade);
+    ASSERT_EQ(fast, painted) << "round " << round << ", first difference " << FirstDifference(fast, painted);
+    ++compared;
+  }
+  EXPECT_EQ(compared, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, LatheGroundFill, ::testing::Values(1, 2, 3, 8));
+
+// The lathe page itself, after reshaping moves (spikes, a point across the
+// axis): on white ground the one-pass fill gives the same image as the
+// painter's path, which a shown all-white background picture takes.
+TEST_F(LatheDraw, OnePassPageEqualsPainterPage) {
+  Zoom = 8;
+  QImage whitePicture(512, 512, QImage::Format_RGB32);
+  whitePicture.fill(Qt::white);
+  Select({4, 9, 13, 20, 27});
+  for (auto [dx, dy] : {std::pair{-37, 11}, std::pair{-120, -5}, std::pair{25, 40}}) {
+    TarvenMove(cs, dx, dy);
+    ShowBackground[0] = false;
+    TarvenDraw(cs, image, whitePicture);
+    ShowBackground[0] = true;
+    QImage painted;
+    TarvenDraw(cs, painted, whitePicture);
+    ASSERT_EQ(image, painted) << dx << "," << dy << ": " << FirstDifference(image, painted);
+    EXPECT_GT(CountColour(image, kShade), 100000);
+  }
+}

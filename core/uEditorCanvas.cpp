@@ -56,8 +56,10 @@ std::vector<TFillSide> FillSides(const QPolygon& polygon, int32_t size) {
     if (a.y() > b.y()) std::swap(a, b);
     const int32_t top = std::max(0, a.y()), bottom = std::min(size - 1, b.y() - 1);
     if (top > bottom) continue;
-    const int64_t slope = static_cast<int64_t>(static_cast<double>(b.x() - a.x()) / (b.y() - a.y()) * 65536.0);
-    const int64_t x = 32768 + int64_t{a.x()} * 65536 + ((slope * ((int64_t{top} - a.y()) * 65536 + 32768)) >> 16);
+    const int64_t slope =
+        static_cast<int64_t>(static_cast<double>(b.x() - a.x()) / (b.y() - a.y()) * 65536.0);
+    const int64_t x =
+        32768 + int64_t{a.x()} * 65536 + ((slope * ((int64_t{top} - a.y()) * 65536 + 32768)) >> 16);
     sides.push_back({top, bottom, x, slope});
   }
   return sides;

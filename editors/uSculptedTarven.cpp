@@ -253,7 +253,8 @@ void TarvenDraw(const TSPCtrlState& cs, QImage& image, const QImage& background)
 
   // The ground and the silhouette's inside, in one pass over the image.
   const QColor silhouette(0xEE, 0xEE, 0xEE);
-  const int32_t size = PrepareEditorImageFilled(image, ShowBackground[kLathePage], background, outline, silhouette.rgb());
+  const int32_t size =
+      PrepareEditorImageFilled(image, ShowBackground[kLathePage], background, outline, silhouette.rgb());
   if (size <= 0 || image.isNull()) return;  // no zoom, no image to paint on
 
   QPainter painter(&image);

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "uCommand.h"
 #include "uMain.h"
 #include "uMainWidgets.h"
 #include "uPreview.h"
@@ -133,8 +134,10 @@ void TMainFrm::CreateComponents() {
     StatusPanels[i] = label;
   }
 
-  connect(TabControl->Tabs(), &QTabBar::currentChanged, this, [this] { TabControlChange(); });
-  connect(TabControl, &TTabControl::Resized, this, &TMainFrm::TabControlResize);
+  connect(TabControl->Tabs(), &QTabBar::currentChanged, this,
+          [this] { RunCommand(this, [this] { TabControlChange(); }); });
+  connect(TabControl, &TTabControl::Resized, this,
+          [this] { RunCommand(this, [this] { TabControlResize(); }); });
   CreateMenus();
 }
 
@@ -199,7 +202,7 @@ void TMainFrm::CreateBitmapPageControls() {
 void TMainFrm::CreateMenus() {
   QMenu* texture = ActionMainMenuBar1->addMenu(QStringLiteral("Texture(&T)"));
   FileTxInit = texture->addAction(QStringLiteral("Reset(&R)"));
-  connect(FileTxInit, &QAction::triggered, this, [this] { ResetTexture(); });
+  connect(FileTxInit, &QAction::triggered, this, [this] { RunCommand(this, [this] { ResetTexture(); }); });
 
   QMenu* file = ActionMainMenuBar2->addMenu(QStringLiteral("File(&F)"));
   FileExit = file->addAction(QStringLiteral("Exit (&X)"));

@@ -5,12 +5,15 @@
 
 #include <QColor>
 #include <QImage>
-#include <cmath>
 #include <QPainter>
 #include <QPolygon>
+#include <cmath>
 #include <limits>
 #include <ostream>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "LatheFixture.h"
 
@@ -275,7 +278,8 @@ TEST_P(LatheGroundFill, SamePixelsAsPainterFill) {
       std::vector<QPoint> side;
       for (int k = 0; k < n; ++k) side.emplace_back(axis + radius(rng), k * (size - 1) / (n - 1));
       for (const QPoint& p : side) polygon << p;
-      for (int k = n - 2; k >= 1; --k) polygon << QPoint(2 * axis - side[static_cast<size_t>(k)].x(), side[static_cast<size_t>(k)].y());
+      for (int k = n - 2; k >= 1; --k)
+        polygon << QPoint(2 * axis - side[static_cast<size_t>(k)].x(), side[static_cast<size_t>(k)].y());
     } else {
       for (int k = 0; k < n; ++k) polygon << (round % 4 == 3 ? QPoint(wide(rng), wide(rng)) : QPoint(coord(rng), coord(rng)));
     }

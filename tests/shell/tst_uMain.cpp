@@ -1,8 +1,10 @@
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -11,8 +13,10 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include "ShellFixture.h"
@@ -32,6 +36,19 @@ std::vector<QWidget*> BitmapPageControls(TMainFrm* f) {
 }
 
 QColor TextColor(QWidget* w) { return w->palette().color(QPalette::WindowText); }
+
+// Accepts the next modal message box once it is up; counts and keeps its text.
+void AcceptNextMessageBox(int& count, QString& text, int attempts = 250) {
+  QTimer::singleShot(20, [&count, &text, attempts] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      text = box->text();
+      ++count;
+      box->accept();
+    } else if (attempts > 0) {
+      AcceptNextMessageBox(count, text, attempts - 1);
+    }
+  });
+}
 
 TEST_F(MainWindow, FirstStartWithoutSettings) {
   TMainFrm* f = CreateShown();
@@ -286,6 +303,26 @@ INSTANTIATE_TEST_SUITE_P(States, SettingsAtExit,
                            return std::string(p.param.storedMaximized ? "FromMaximized" : "FromNormal") +
                                   (p.param.maximizeBeforeExit ? "ExitMaximized" : "ExitNormal");
                          });
+
+// A failing menu command is reported in a message box and the
+// window goes on working.
+TEST_F(MainWindow, ExceptionInACommandIsShownAndTheProgramGoesOn) {
+  TMainFrm* f = CreateShown();
+  auto keep = f->GLFreeForm1.OnChanged;
+  f->GLFreeForm1.OnChanged = [] { throw std::runtime_error("Out of texture memory"); };
+  int boxes = 0;
+  QString text;
+  AcceptNextMessageBox(boxes, text);
+  EXPECT_NO_THROW(f->FileTxInit->trigger());
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(text, QStringLiteral("Out of texture memory."));
+  f->GLFreeForm1.OnChanged = keep;
+  // The next command runs as usual.
+  f->SetStatusText(2, QStringLiteral("Texture:wood.png"));
+  f->FileTxInit->trigger();
+  EXPECT_EQ(f->StatusText(2), QStringLiteral("Texture:Initial Data"));
+  EXPECT_EQ(boxes, 1);
+}
 
 TEST_F(MainWindow, ExitClosesTheWindow) {
   TMainFrm* f = CreateShown();

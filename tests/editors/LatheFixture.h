@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "SettingsDefaults.h"
 #include "uEditorCanvas.h"
 #include "uReg.h"
 #include "uSculptedPrim.h"
@@ -43,10 +44,7 @@ class LatheTest {
     CopyCPToDP(cs);
   }
   void Restore() {
-    Zoom = 2;
-    ViewLevel = 1;
-    SnapGrid = 0;
-    PointerSize = 3;
+    ResetSettingsVariables();
     for (bool& b : ShowBackground) b = false;
     ApplyAspectRatio(0);
   }
@@ -59,7 +57,10 @@ class LatheTest {
   }
 };
 
-class LatheFixture : public ::testing::Test, public LatheTest {
+// Each test starts from the default can at Zoom 1 and ends with the settings
+// at their first-start values; Base is the plain or parameterised fixture.
+template <typename Base>
+class LatheFixtureOf : public Base, public LatheTest {
  protected:
   void SetUp() override {
     Restore();
@@ -69,15 +70,8 @@ class LatheFixture : public ::testing::Test, public LatheTest {
   void TearDown() override { Restore(); }
 };
 
+using LatheFixture = LatheFixtureOf<::testing::Test>;
 template <typename P>
-class LatheTableFixture : public ::testing::TestWithParam<P>, public LatheTest {
- protected:
-  void SetUp() override {
-    Restore();
-    Zoom = 1;
-    Reset(0);
-  }
-  void TearDown() override { Restore(); }
-};
+using LatheTableFixture = LatheFixtureOf<::testing::TestWithParam<P>>;
 
 }  // namespace tarven::test

@@ -60,16 +60,22 @@ BENCHMARK(BM_LatheDragStep)->Repetitions(7)->ReportAggregatesOnly(true);
 void BM_LatheDragStepSnap4(benchmark::State& st) { DragSteps(st, 4); }
 BENCHMARK(BM_LatheDragStepSnap4)->Repetitions(7)->ReportAggregatesOnly(true);
 
-// The part of a drag step that no drawing code can avoid: the editor image
-// prepared white (a whole fill) and the silhouette filled over it.
-void BM_PrepareAndSilhouette(benchmark::State& st) {
-  Prepare();
+// The silhouette outline of the prepared model, in image pixels.
+QPolygon SilhouetteOutline() {
   QPolygon outline;
   for (int j = 0; j < Rows; ++j) {
     const TVector3f& p = gState->CP[0][j];
     outline << QPoint(TarvenScreenX(p.x, p.y), CoordToScreen(p.z));
   }
   for (int j = Rows - 2; j >= 1; --j) outline << QPoint(254 * Zoom - outline[j].x(), outline[j].y());
+  return outline;
+}
+
+// The ground as the painter makes it: the image filled white, then the
+// silhouette filled over it (more than half of the image written twice).
+void BM_PrepareAndSilhouette(benchmark::State& st) {
+  Prepare();
+  const QPolygon outline = SilhouetteOutline();
   const QColor shade(0xEE, 0xEE, 0xEE);
   for (auto _ : st) {
     PrepareEditorImage(gImage, false, gBackground);
@@ -83,6 +89,18 @@ void BM_PrepareAndSilhouette(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_PrepareAndSilhouette)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// The same ground in one pass, as the lathe page draws it.
+void BM_GroundFilled(benchmark::State& st) {
+  Prepare();
+  const QPolygon outline = SilhouetteOutline();
+  for (auto _ : st) {
+    PrepareEditorImageFilled(gImage, false, gBackground, outline, 0xffeeeeeeu);
+    benchmark::DoNotOptimize(gImage.constBits());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_GroundFilled)->Repetitions(7)->ReportAggregatesOnly(true);
 
 void BM_Fill(benchmark::State& st) {
   QImage img(255 * 8, 255 * 8, QImage::Format_RGB32);
@@ -108,8 +126,10 @@ int main(int argc, char** argv) {
         bench::PrintRatio("lathe drag step / fill of 2040 x 2040", r.Ratio("BM_LatheDragStep", "BM_Fill", "median"),
                           "goal <= 1.5");
         bench::PrintRatio("lathe drag step with snap 4 / fill", r.Ratio("BM_LatheDragStepSnap4", "BM_Fill", "median"));
-        bench::PrintRatio("white image plus silhouette alone / fill",
+        bench::PrintRatio("white image plus painted silhouette / fill",
                           r.Ratio("BM_PrepareAndSilhouette", "BM_Fill", "median"));
+        bench::PrintRatio("ground and silhouette in one pass / fill",
+                          r.Ratio("BM_GroundFilled", "BM_Fill", "median"));
       },
       {"--benchmark_enable_random_interleaving=true"});
 }

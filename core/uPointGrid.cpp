@@ -58,7 +58,7 @@ TGlyphs RenderGlyphs() {
   const QFontMetrics fm(font);
   constexpr int kMargin = 3;  // room for side bearings that reach outside the advance
   for (int k = 0; k < kGlyphCount; ++k) {
-    const QString text(QChar(kLabelChars[k]));
+    const QString text{QChar(kLabelChars[k])};
     TGlyph& g = glyphs[static_cast<size_t>(k)];
     QImage img(fm.horizontalAdvance(text) + 2 * kMargin, fm.height(), QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);

@@ -278,7 +278,16 @@ void TarvenDraw(const TSPCtrlState& cs, QImage& image, const QImage& background)
   }
   painter.fillRect(QRect(127 * z, 0, 1, 256 * z), Qt::black);
 
+  // A polyline leaves out its very last point: the top pole keeps what lies
+  // under it (the silhouette's outline or the axis).
+  const QPoint topPole = outline.point(inner + 1);
+  const bool poleOnImage = image.rect().contains(topPole);
+  const QRgb underPole = poleOnImage ? image.pixel(topPole) : 0;
   DrawPolyline(painter, outline.constData(), inner + 2, Qt::black);
+  if (poleOnImage) {
+    painter.setPen(QPen(QColor::fromRgb(underPole), 1));
+    painter.drawPoint(topPole);
+  }
 
   const int32_t p = PointerSize;
   QPen pen(Qt::black, 1);

@@ -72,6 +72,21 @@ TEST_F(LatheDraw, SilhouetteAxisAndProfile) {
   EXPECT_EQ(CountColour(image, kSilver), 0);
 }
 
+// The profile polyline ends just before the top pole, as a polyline leaves out
+// its last point: off the axis the pole keeps the silhouette's grey outline.
+TEST_F(LatheDraw, ProfileLeavesOutTheTopPole) {
+  Zoom = 2;
+  cs.CP[0][Rows - 1].x = 0.3f;
+  Draw();
+  const int x = X(Rows - 1), y = Y(Rows - 1);
+  ASSERT_NE(x, 254);
+  EXPECT_EQ(Px(image, x, y), kShade);
+  EXPECT_EQ(Px(image, x - 1, y), kBlack);  // the last segment comes in from the axis side
+  cs.CP[0][Rows - 1].x = 0.0f;
+  Draw();
+  EXPECT_EQ(Px(image, 254, Y(Rows - 1)), kBlack);  // on the axis the axis covers it
+}
+
 TEST_F(LatheDraw, ProfileFollowsCPAfterMove) {
   Zoom = 2;
   Select({16});

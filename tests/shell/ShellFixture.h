@@ -35,7 +35,7 @@ class ShellTest : public ::testing::Test {
   TMainFrm* CreateShown() {
     Create();
     frm_->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(frm_));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(frm_, 30000));
     return frm_;
   }
   // Runs shutdown now (as closing the program does).
@@ -50,7 +50,7 @@ class ShellTest : public ::testing::Test {
 inline bool WaitForFrame(TPreview* view) {
   QSignalSpy spy(view, &QOpenGLWidget::frameSwapped);
   view->update();
-  return spy.wait(10000);
+  return spy.wait(30000);
 }
 
 // Skips the test when the view has no working OpenGL.

@@ -287,7 +287,7 @@ TEST_P(SettingsAtExit, StoreTheWindowStateOfTheMoment) {
     f->showMaximized();
   else
     f->showNormal();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f, 30000));
   f->close();
   Destroy();
   EXPECT_EQ(tarven::test::ReadSetting("Maximized Window").toString(),

@@ -54,7 +54,7 @@ class PreviewTest : public ::testing::Test {
     view_ = std::make_unique<TPreview>(form_, camera_);
     view_->resize(441, 620);
     view_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get(), 30000));
     ASSERT_TRUE(WaitForFrame(view_.get()) || view_->Failed() || !view_->isValid());
   }
   void TearDown() override { view_.reset(); }

@@ -392,26 +392,13 @@ void ReadTGAStream(QIODevice& stream, QImage& bitmap, TPackParams& params, TPack
   params.Height = params.OriginalHeight = h;
   params.DpiX = params.DpiY = kPackDefaultDpi;
   params.ImageCount = 1;
-  switch (s->depth) {
-    case 1:
-      params.BitsPerSample = 1, params.SamplesPerPixel = 1;
-      break;
-    case 4:
-      params.BitsPerSample = 4, params.SamplesPerPixel = 1;
-      break;
-    case 8:
-      params.BitsPerSample = 8, params.SamplesPerPixel = 1;
-      break;
-    case 16:
-      params.BitsPerSample = 5, params.SamplesPerPixel = 3;
-      break;
-    case 24:
-      params.BitsPerSample = 8, params.SamplesPerPixel = 3;
-      break;
-    default:
-      params.BitsPerSample = 8, params.SamplesPerPixel = 4;
-      break;
-  }
+  // Bits per sample and samples per pixel of each depth; 32 bits otherwise.
+  static constexpr struct {
+    int depth, bits, samples;
+  } kSampleLayout[] = {{1, 1, 1}, {4, 4, 1}, {8, 8, 1}, {16, 5, 3}, {24, 8, 3}};
+  params.BitsPerSample = 8, params.SamplesPerPixel = 4;
+  for (const auto& layout : kSampleLayout)
+    if (layout.depth == s->depth) params.BitsPerSample = layout.bits, params.SamplesPerPixel = layout.samples;
   if (headerOnly) return;
 
   if (s->depth == 1) {

@@ -41,6 +41,18 @@ QMenuBar* NewMenuBar(QWidget* parent) {
   return bar;
 }
 
+// A side panel with its menu bar on top; returns the column the panel's content goes into.
+QVBoxLayout* NewPanel(const QString& name, QWidget*& panel, QMenuBar*& menuBar) {
+  panel = new QWidget;
+  panel->setObjectName(name);
+  auto* column = new QVBoxLayout(panel);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  menuBar = NewMenuBar(panel);
+  column->addWidget(menuBar);
+  return column;
+}
+
 void SetTextColor(QWidget* w, const QColor& color) {
   QPalette pal = w->palette();
   pal.setColor(QPalette::WindowText, color);
@@ -64,13 +76,7 @@ void TMainFrm::CreateComponents() {
   setFont(TahomaFont(11));
 
   // The 3-D side.
-  Panel1 = new QWidget;
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  auto* left = new QVBoxLayout(Panel1);
-  left->setContentsMargins(0, 0, 0, 0);
-  left->setSpacing(0);
-  ActionMainMenuBar1 = NewMenuBar(Panel1);
-  left->addWidget(ActionMainMenuBar1);
+  QVBoxLayout* left = NewPanel(QStringLiteral("Panel1"), Panel1, ActionMainMenuBar1);
   ViewStack = new QStackedWidget(Panel1);
   GLMessage = new QLabel(ViewStack);
   GLMessage->setAlignment(Qt::AlignCenter);
@@ -90,13 +96,7 @@ void TMainFrm::CreateComponents() {
   }
 
   // The 2-D side.
-  Panel2 = new QWidget;
-  Panel2->setObjectName(QStringLiteral("Panel2"));
-  auto* right = new QVBoxLayout(Panel2);
-  right->setContentsMargins(0, 0, 0, 0);
-  right->setSpacing(0);
-  ActionMainMenuBar2 = NewMenuBar(Panel2);
-  right->addWidget(ActionMainMenuBar2);
+  QVBoxLayout* right = NewPanel(QStringLiteral("Panel2"), Panel2, ActionMainMenuBar2);
   TabControl = new TTabControl(Panel2);
   right->addWidget(TabControl, 1);
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then configures and builds.
-# usage: scripts/setup.sh [run|test]
-#   run   Release build of the editor into build/
-#   test  AddressSanitizer + UndefinedBehaviorSanitizer build of everything into build-asan/
+# usage: scripts/setup.sh [run|test|bench]
+#   run   Release build of the editor and its plug-ins into build/
+#   test  AddressSanitizer + UndefinedBehaviorSanitizer build of everything (tests, benchmarks) into build-asan/
+#   bench Release build of the benchmarks into build-bench/
+# TARVEN_JOBS sets the number of build jobs (default: all cores).
 set -euo pipefail
 mode=${1:-run}
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,10 +29,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-jobs=$(nproc)
+jobs=${TARVEN_JOBS:-$(nproc)}
 case "$mode" in
   run)
-    cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+    cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVEN_TESTS=OFF -DTARVEN_BENCH=OFF
     cmake --build "$top/build" -j "$jobs"
     ;;
   test)
@@ -38,5 +40,9 @@ case "$mode" in
       -DTARVEN_WERROR="${CI:+ON}"
     cmake --build "$top/build-asan" -j "$jobs"
     ;;
-  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+  bench)
+    cmake -S "$top" -B "$top/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVEN_TESTS=OFF -DTARVEN_BENCH=ON
+    cmake --build "$top/build-bench" -j "$jobs"
+    ;;
+  *) echo "usage: $0 [run|test|bench]" >&2; exit 2 ;;
 esac

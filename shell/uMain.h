@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QMainWindow>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 #include "uCamera.h"
 #include "uFreeForm.h"
@@ -15,6 +17,8 @@
 
 class QAction;
 class QLabel;
+class QLibrary;
+class QMenu;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
@@ -107,12 +111,50 @@ class TMainFrm : public QMainWindow {
   QPushButton* BitBtnXYZUpdate = nullptr;
   QLabel* StatusPanels[3] = {nullptr, nullptr, nullptr};
 
-  // Actions.
+  // ---- Menu actions (uMainActions*.cpp) ----
+  // Every action of the main window is built from one table of data; this
+  // finds one by its name ("EditUndo", "FileNew3", ...), null when unknown.
+  // Handlers are methods named as the actions' handlers ("EditUndoExecute")
+  // taking the sending action; update rules run when the event loop goes idle.
+  QAction* Action(const QString& name) const;
+  // Runs every update rule once (the idle refresh calls it too).
+  void UpdateActions();
   QAction* FileTxInit = nullptr;
   QAction* FileExit = nullptr;
   QAction* ViewLevel01 = nullptr;
   QAction* ViewLevel02 = nullptr;
   QAction* ViewLevel04 = nullptr;
+  QMenu* PopupMenu1 = nullptr;  // the eight edit commands, popped up over a profile page
+  QMenu* MenuTools = nullptr;   // the Tools menu of menu bar 1, filled by the plug-in host
+
+  // ---- Mouse, keyboard and wheel (uMainInput*.cpp) ----
+  // X, Y: pixels of the editor image; Shift: the modifiers held.
+  void ImageMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+  void ImageMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
+  void ImageMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+  // Runs for every key released anywhere in the window, before the focused control.
+  void FormKeyUp(int Key, Qt::KeyboardModifiers Shift);
+  // MousePos in global coordinates; WheelDelta in eighths of a degree (120 a notch).
+  void FormMouseWheel(Qt::KeyboardModifiers Shift, int WheelDelta, QPoint MousePos);
+  void GLSceneViewer1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+  void GLSceneViewer1MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X, int Y);
+  void UpdatePointEdits();
+  void DrawRubberBand();
+
+  // ---- File dialogs (uMainFiles*.cpp) ----
+  void FileSTLoadExecute(QAction* Sender);
+  void FileSTSaveExecute(QAction* Sender);
+  void FileTxInitExecute(QAction* Sender);
+  void FileTxLoadExecute(QAction* Sender);
+  void ViewLoadBkgroundExecute(QAction* Sender);
+  void LoadShapeFile(const QString& FileName, bool BlenderMode);
+  void LoadTexture(const QString& FileName);
+
+  // ---- Plug-in host (uPluginHost.cpp) ----
+  void LoadPlugins();
+  void UnloadPlugins();
+  void PluginExecute(QAction* Sender);
+  std::vector<QLibrary*> PluginHandles;  // index = the Tag of the plug-in's action
 
  private:
   void CreateComponents();

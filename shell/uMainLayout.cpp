@@ -27,17 +27,31 @@ namespace tarven {
 
 namespace {
 
+// Where Tahoma is missing a condensed face stands in: the captions were
+// placed for Tahoma's narrow letters.
 QFont TahomaFont(int pixelHeight) {
+  static const bool substituted = [] {
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow")});
+    return true;
+  }();
+  (void)substituted;
   QFont f(QStringLiteral("Tahoma"));
   f.setPixelSize(pixelHeight);
   return f;
 }
 
+// Highlight white, a selected item on the button face, the unused part white.
 QMenuBar* NewMenuBar(QWidget* parent) {
   auto* bar = new QMenuBar(parent);
   bar->setNativeMenuBar(false);
   bar->setFont(TahomaFont(12));
   bar->setFixedHeight(24);
+  bar->setStyleSheet(QStringLiteral(
+      "QMenuBar { spacing: 0px; background: white; }"
+      "QMenuBar::item { background: transparent; border: 1px solid transparent; padding: 3px 6px; }"
+      "QMenuBar::item:selected { background: white; border-color: palette(highlight); }"
+      "QMenuBar::item:pressed { background: palette(button); border-color: palette(mid); }"));
   return bar;
 }
 

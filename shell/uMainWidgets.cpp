@@ -30,11 +30,11 @@ void TTabControl::Arrange() {
     if (p.anchor == TAnchor::RightBottom) {
       p.widget->setGeometry(p.design.translated(dx, dy));
     } else {
-      const int top = tabHeight + 4;
-      const int bottom = p.design.bottom() + dy;
-      const int right = p.design.right() + dx;
-      p.widget->setGeometry(QRect(QPoint(p.design.left(), top),
-                                  QPoint(std::max(p.design.left(), right), std::max(top, bottom))));
+      // The page area starts right below the tab strip; the designed height
+      // is kept there and grows with the control.
+      const int top = tabHeight + 1;
+      p.widget->setGeometry(QRect(p.design.left(), top, std::max(0, p.design.width() + dx),
+                                  std::max(0, p.design.height() + dy)));
     }
   }
 }

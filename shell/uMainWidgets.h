@@ -23,8 +23,8 @@ class TTabControl : public QWidget {
 
   enum class TAnchor {
     RightBottom,  // keeps its distances to the right and bottom edges
-    Client,       // left edge and width of the page area below the tabs, bottom
-                  // edge at the designed distance from the control's bottom
+    Client,       // left edge, width and height as designed, right below the
+                  // tab strip; width and height grow with the control
   };
 
   explicit TTabControl(QWidget* parent = nullptr);

@@ -339,3 +339,41 @@ TEST_F(MainWindow, ScrollBoxHasTheFocusOncePageSwitchRunsOnAVisibleWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindow, LathePageOpensWithoutScrollBarsAtTheDesignSize) {
+  TMainFrm* f = CreateShown();
+  QTest::qWait(50);
+  EXPECT_EQ(f->ScrollBox1->size(), QSize(520, 524));
+  EXPECT_EQ(f->Image->size(), QSize(510, 510));
+  EXPECT_FALSE(f->ScrollBox1->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(f->ScrollBox1->verticalScrollBar()->isVisible());
+  // The box grows with the window.
+  f->resize(f->width() + 30, f->height() + 40);
+  QTest::qWait(50);
+  EXPECT_EQ(f->ScrollBox1->size(), QSize(550, 564));
+}
+
+TEST_F(MainWindow, CaptionsOfTheBitmapPageKeepClearOfTheirNeighbours) {
+  TMainFrm* f = CreateShown();
+  f->TabControl->Tabs()->setCurrentIndex(2);
+  QTest::qWait(50);
+  auto textRight = [](QLabel* l) {
+    return l->geometry().left() + l->fontMetrics().horizontalAdvance(l->text());
+  };
+  EXPECT_LT(textRight(f->LBS), f->SE1->geometry().left());
+  EXPECT_LT(textRight(f->LBX), f->LBY->geometry().left());
+  EXPECT_LT(textRight(f->LBY), f->LBZ->geometry().left());
+  EXPECT_EQ(f->LBS->geometry().left() - f->SE1->geometry().left(), 349 - 399);  // designed left edges
+}
+
+TEST_F(MainWindow, MenuBarsAreWhiteWhereNoMenuStands) {
+  TMainFrm* f = CreateShown();
+  for (QMenuBar* bar : {f->ActionMainMenuBar1, f->ActionMainMenuBar2}) {
+    const QImage shot = bar->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(shot.width() - 3, shot.height() / 2), QColor(Qt::white));
+  }
+}
+
+}  // namespace

@@ -25,11 +25,7 @@ constexpr int kLathePage = 0;
 // Step between shown rows; a broken level never stalls the loops.
 int ShownStep() { return ViewLevel > 0 ? ViewLevel : 1; }
 
-// Distance from the z axis, in double from the stored float32 values.
-double Radius(const TVector3f& p) {
-  const double x = p.x, y = p.y;
-  return std::sqrt(x * x + y * y);
-}
+double Radius(const TVector3f& p) { return TarvenRadius(p); }
 
 // Through float32 to the nearest integer, halves to even; saturating, NaN 0.
 int32_t RoundPixel(double v) {

@@ -10,11 +10,18 @@
 #pragma once
 
 #include <QImage>
+#include <cmath>
 #include <cstdint>
 
 #include "uSculptedPrim.h"
 
 namespace tarven {
+
+// Distance of a point from the z axis, in double from its float32 x and y.
+inline double TarvenRadius(const TVector3f& p) {
+  const double x = p.x, y = p.y;
+  return std::sqrt(x * x + y * y);
+}
 
 // Screen X of a point with these coordinates: its distance from the z axis
 // mapped to the right of the axis. Saturates at the int32 range; NaN gives 0.

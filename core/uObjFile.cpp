@@ -1,13 +1,14 @@
 #include "uObjFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <vector>
+
+#include "uSaveFile.h"
 
 namespace tarven {
 
@@ -204,14 +205,7 @@ void SaveObj(const TSPCtrlState& state, const QString& fileName) {
     }
   for (int j = 0; j < a; ++j) line(ObjFaceLine(V(Rows - 2, j), top, V(Rows - 2, (j + a - 1) % a)));
 
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) ThrowFileError("Cannot create file", fileName, file.errorString());
-  if (file.write(out) != out.size()) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    ThrowFileError("Cannot write file", fileName, reason);
-  }
-  if (!file.commit()) ThrowFileError("Cannot write file", fileName, file.errorString());
+  SaveFileBytes(fileName, out);
 }
 
 void LoadObj(TSPCtrlState& state, const QString& fileName) {

@@ -39,9 +39,9 @@ QString ObjVertexLine(const TVector3f& p);
 // "f a// b// c//", without line end.
 QString ObjFaceLine(int a, int b, int c);
 
-// Writes the OBJ mesh of state.CP over the current grid (CR LF lines) through
-// a QSaveFile. Throws std::runtime_error naming the file when it cannot be
-// created or written; an existing file is then left as it was.
+// Writes the OBJ mesh of state.CP over the current grid (CR LF lines) with
+// SaveFileBytes, which throws std::runtime_error naming the file when it
+// cannot be created or written.
 void SaveObj(const TSPCtrlState& state, const QString& fileName);
 
 // Reads an OBJ file in this system's vertex order into state.AR and state.CP

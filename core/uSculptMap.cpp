@@ -1,7 +1,6 @@
 #include "uSculptMap.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <array>
 #include <cmath>
 #include <exception>
@@ -9,6 +8,7 @@
 
 #include "uImageLoader.h"
 #include "uReg.h"
+#include "uSaveFile.h"
 #include "uTgaCodec.h"
 
 namespace tarven {
@@ -105,14 +105,11 @@ int SaveImageWithAlpha(const QString& fileName, const QImage& image, const QImag
     params.TGA_Compressed = true;
     TPackProgress progress;
 
-    QSaveFile file(tgaName);
-    if (!file.open(QIODevice::WriteOnly)) return -1;
-    WriteTGAStream(file, color, params, progress, alpha);
-    if (progress.Aborting || file.error() != QFileDevice::NoError) {
-      file.cancelWriting();
-      return -1;
-    }
-    return file.commit() ? 0 : -1;
+    SaveFileWith(tgaName, [&](QIODevice& file) {
+      WriteTGAStream(file, color, params, progress, alpha);
+      return !progress.Aborting;
+    });
+    return 0;
   } catch (const std::exception&) {
     return -1;
   }

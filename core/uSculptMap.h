@@ -26,7 +26,7 @@ void PaintSculptMap(QImage& canvas, int cell, const TControlPoints& cp);
 // Joins the RGB image and the 8-bit mask of the same size (the mask's grey
 // value is the alpha) and writes them as a TGA to fileName with its extension
 // replaced by ".tga", author "VEXAM PROJECT", image name the file's base name.
-// Writes through a QSaveFile: on failure an earlier file stays as it was.
+// Writes with SaveFileWith (uSaveFile.h).
 // Returns 0 on success, -1 on any failure.
 int SaveImageWithAlpha(const QString& fileName, const QImage& image, const QImage& mask);
 

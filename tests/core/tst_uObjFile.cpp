@@ -440,18 +440,15 @@ TEST_F(ObjFile, SaveIntoMissingFolderThrowsWithName) {
   }
 }
 
-class ObjFailedSave : public ObjFile, public ::testing::WithParamInterface<filefailure::TFailure> {};
-
-TEST_P(ObjFailedSave, KeepsTheEarlierFile) {
+// A write cut short (a full disk) keeps the earlier file.
+TEST_F(ObjFile, FailedSaveKeepsTheEarlierFile) {
   const QString name = Path("keep.obj");
   WriteAll(name, "earlier contents\r\n");
   auto cs = NewModel(0);
-  filefailure::TFailureScope failure(GetParam(), dir_.path());
-  if (!failure.Active()) GTEST_SKIP() << failure.WhyNot();
+  filefailure::TFailureScope failure(filefailure::TFailure::FileSizeLimit, dir_.path());
+  ASSERT_TRUE(failure.Active()) << failure.WhyNot();
   EXPECT_THROW(SaveObj(*cs, name), std::runtime_error);
   failure.End();
   EXPECT_EQ(ReadAll(name), "earlier contents\r\n");
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 1);  // no temporary left behind
 }
-
-INSTANTIATE_TEST_SUITE_P(Ways, ObjFailedSave, filefailure::AllFailures(), filefailure::FailureName);

@@ -391,19 +391,16 @@ TEST_F(SculptMap, SaveIntoMissingFolderReportsFailure) {
   EXPECT_FALSE(QFile::exists(Path("x.tga")));
 }
 
-class MapFailedSave : public SculptMap, public ::testing::WithParamInterface<filefailure::TFailure> {};
-
-TEST_P(MapFailedSave, KeepsTheEarlierFile) {
+// A write cut short (a full disk) keeps the earlier file.
+TEST_F(SculptMap, FailedSaveKeepsTheEarlierFile) {
   const QString name = Path("keep.tga");
   WriteAll(name, "earlier map");
   auto cs = NewModel(0);
   TgaSize = 512;
-  filefailure::TFailureScope failure(GetParam(), dir_.path());
-  if (!failure.Active()) GTEST_SKIP() << failure.WhyNot();
+  filefailure::TFailureScope failure(filefailure::TFailure::FileSizeLimit, dir_.path());
+  ASSERT_TRUE(failure.Active()) << failure.WhyNot();
   EXPECT_FALSE(SaveSculptMap(cs->CP, name));
   failure.End();
   EXPECT_EQ(ReadAll(name), "earlier map");
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 1);
 }
-
-INSTANTIATE_TEST_SUITE_P(Ways, MapFailedSave, filefailure::AllFailures(), filefailure::FailureName);

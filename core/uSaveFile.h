@@ -1,0 +1,24 @@
+// Writing a whole file safely: every writer of the program saves through here.
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <functional>
+
+namespace tarven {
+
+// Writes a file through a QSaveFile: the new contents go to a temporary file
+// that replaces fileName only once all of it is written, so a failed save
+// leaves an earlier file as it was. In a folder that takes no new files the
+// existing file is written in place instead, where it is writable.
+// write gets the open device and returns false when it could not write
+// everything. Throws std::runtime_error naming the file when the file cannot
+// be created, written or committed; a write that comes up short without a
+// reason from the system is reported as a possibly full disk.
+void SaveFileWith(const QString& fileName, const std::function<bool(QIODevice&)>& write);
+
+// SaveFileWith for contents held in memory: all of bytes, or an error.
+void SaveFileBytes(const QString& fileName, const QByteArray& bytes);
+
+}  // namespace tarven

@@ -1,0 +1,178 @@
+// Extrusion page: picking, the rubber band, the drag move with its symmetry
+// images, the follow rule of the dependent rows and the grid builder.
+#include "uSculptedMirvostan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "uEditorCanvas.h"
+#include "uReg.h"
+#include "uSculptedMirvostanShown.h"
+
+namespace tarven {
+
+using namespace mirvostan;
+
+namespace {
+
+bool SameXY(const TVector3f& a, const TVector3f& b) { return a.x == b.x && a.y == b.y; }
+
+// Whether s lies in [x0, x1] x [y0, y1]; 64 bits keep X +- P from overflowing.
+bool InBox(TScreenPoint s, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  return x0 <= s.x && s.x <= x1 && y0 <= s.y && s.y <= y1;
+}
+
+// Writes (x, y) into CP[col][j] unless that point is selected itself.
+void PutImage(TSPCtrlState& cs, int col, int j, float x, float y) {
+  if (cs.SP[col][j]) return;
+  cs.CP[col][j].x = x;
+  cs.CP[col][j].y = y;
+}
+
+}  // namespace
+
+int32_t MirvostanScreenPos(float v) {
+  const float f = static_cast<float>(static_cast<double>(CoordToUnitsFlipped(v)) * Zoom);
+  if (std::isnan(f)) return 0;
+  const double n = std::nearbyint(static_cast<double>(f));
+  if (n <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  if (n >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(n);
+}
+
+bool MirvostanPointDown(TSPCtrlState& cs, int32_t X, int32_t Y, bool Add) {
+  const int64_t p = PointerSize;
+  bool result = false;
+  bool hitWasSelected = false;
+  int hitCol = -1, hitRow = -1;
+  const int v = ShownStep();
+  ForShownRows([&](int j) {
+    for (int i = 0; i <= Cols - 1; i += v) {
+      if (!InBox(ScreenOf(cs.CP[i][j]), int64_t{X} - p, int64_t{Y} - p, int64_t{X} + p, int64_t{Y} + p)) continue;
+      // The outermost ring hit so far decides.
+      hitWasSelected = cs.SP[i][j] != 0;
+      hitCol = i;
+      hitRow = j;
+      cs.SP[i][j] = 1;
+      result = true;
+      break;
+    }
+  });
+  if (!Add && !hitWasSelected) {
+    ForShownPoints([&](int i, int j) {
+      if (i != hitCol || j != hitRow) cs.SP[i][j] = 0;
+    });
+  }
+  UpdateCtrlState(cs);
+  CopyCPToDP(cs);
+  return result;
+}
+
+void MirvostanSelectRect(TSPCtrlState& cs, int32_t X0, int32_t Y0, int32_t X1, int32_t Y1, bool Add) {
+  if (!Add) ClearSelection(cs.SP);
+  const int64_t left = std::min(X0, X1), right = std::max(X0, X1);
+  const int64_t upper = std::min(Y0, Y1), lower = std::max(Y0, Y1);
+  ForShownPoints([&](int i, int j) {
+    if (InBox(ScreenOf(cs.CP[i][j]), left, upper, right, lower)) cs.SP[i][j] = 1;
+  });
+  UpdateCtrlState(cs);
+  CopyCPToDP(cs);
+}
+
+void MirvostanSelectAll(TSPCtrlState& cs) {
+  ClearSelection(cs.SP);
+  ForShownPoints([&](int i, int j) { cs.SP[i][j] = 1; });
+  UpdateCtrlState(cs);
+  CopyCPToDP(cs);
+}
+
+void MirvostanMove(TSPCtrlState& cs, int32_t DX, int32_t DY) {
+  const int n = Cols - 1;
+  const int h = HalfCol;
+  const double dx = DX / 127.0, dy = DY / 127.0;
+  for (int j = 0; j <= CapRows; ++j) {
+    for (int i = 0; i <= n; ++i) {
+      if (!cs.SP[i][j]) continue;
+      const TVector3f& from = cs.DP[i][j];
+      cs.CP[i][j].x = static_cast<float>(from.x - dx);
+      cs.CP[i][j].y = static_cast<float>(from.y + dy);
+      if (SnapGrid > 0) SnapToGrid(cs);
+      const float x = cs.CP[i][j].x, y = cs.CP[i][j].y;
+      switch (Symmetry) {
+        case 1:
+          PutImage(cs, (n - i + h) % n, j, -x, y);
+          break;
+        case 2:
+          PutImage(cs, (i + h) % n, j, -x, -y);
+          break;
+        case 3:
+          PutImage(cs, (i + h) % n, j, -x, -y);
+          PutImage(cs, (n - i + h) % n, j, -x, y);
+          PutImage(cs, (n - i) % n, j, x, -y);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  MirvostanUpdateRings(cs);
+  ClampPoints(cs.CP);
+  UpdateCtrlState(cs);
+}
+
+void MirvostanUpdateRings(TSPCtrlState& cs) {
+  const int top = Rows - 1;
+  for (int pole : {0, top}) {
+    if (!SameXY(cs.CP[0][pole], cs.DP[0][pole])) {
+      cs.CP[0][pole].x = 0.0f;
+      cs.CP[0][pole].y = 0.0f;
+    }
+  }
+  for (int j = 0; j <= CapRows; ++j)
+    for (int i = 0; i <= Cols - 1; ++i)
+      if (!SameXY(cs.CP[i][j], cs.DP[i][j])) MirvostanFollowPoint(cs, i, j, i, top - j);
+  for (int i = 0; i <= Cols - 1; ++i) {
+    if (SameXY(cs.CP[i][CapRows], cs.DP[i][CapRows])) continue;
+    for (int j = CapRows + 1; j <= Rows - CapRows - 2; ++j) MirvostanFollowPoint(cs, i, CapRows, i, j);
+  }
+}
+
+void MirvostanFollowPoint(TSPCtrlState& cs, int32_t SrcCol, int32_t SrcRow, int32_t DstCol, int32_t DstRow) {
+  auto inGrid = [](int32_t c, int32_t r) { return c >= 0 && c < kMaxGrid && r >= 0 && r < kMaxGrid; };
+  if (!inGrid(SrcCol, SrcRow) || !inGrid(DstCol, DstRow)) return;
+  const TVector3f& d = cs.DP[SrcCol][SrcRow];
+  const TVector3f& c = cs.CP[SrcCol][SrcRow];
+  const double x0 = d.x, y0 = d.y, x1 = c.x, y1 = c.y;
+  const double delta = std::atan2(y1, x1) - std::atan2(y0, x0);
+  const double rho0 = std::sqrt(x0 * x0 + y0 * y0);
+  const double rho1 = std::sqrt(x1 * x1 + y1 * y1);
+  const double u = cs.DP[DstCol][DstRow].x, w = cs.DP[DstCol][DstRow].y;
+  double u1 = std::cos(delta) * u - std::sin(delta) * w;
+  double w1 = std::sin(delta) * u + std::cos(delta) * w;
+  if (rho0 > 0.0) {
+    u1 *= rho1 / rho0;
+    w1 *= rho1 / rho0;
+  }
+  cs.CP[DstCol][DstRow].x = static_cast<float>(u1);
+  cs.CP[DstCol][DstRow].y = static_cast<float>(w1);
+}
+
+void MirvostanBuildGrid(TControlPoints& cp) {
+  const int top = Rows - 1;
+  for (int j = 0; j <= CapRows; ++j)
+    for (int i = 0; i <= Cols - 1; ++i) {
+      cp[i][top - j].x = cp[i][j].x;
+      cp[i][top - j].y = cp[i][j].y;
+    }
+  for (int j = CapRows + 1; j <= Rows - CapRows - 2; ++j) {
+    for (int i = 0; i <= Cols - 2; ++i) {
+      cp[i][j].x = cp[i][CapRows].x;
+      cp[i][j].y = cp[i][CapRows].y;
+    }
+    cp[Cols - 1][j] = cp[0][j];
+  }
+}
+
+}  // namespace tarven

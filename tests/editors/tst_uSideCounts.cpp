@@ -1,0 +1,125 @@
+// Points per polygon side and the rule that deals a ring's columns out.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "uSculptedPrim.h"
+#include "uSideCounts.h"
+
+using namespace tarven;
+
+namespace {
+
+class SideCountsOfGrid : public ::testing::TestWithParam<int> {
+ protected:
+  void TearDown() override { ApplyAspectRatio(0); }
+};
+
+}  // namespace
+
+// Every polygon's sides share out exactly the ring's Cols - 1 distinct
+// columns, and no count lies past the polygon's last side.
+TEST_P(SideCountsOfGrid, CountsAddUpToTheRing) {
+  const int ar = GetParam();
+  ApplyAspectRatio(ar);
+  const int g = static_cast<int>(std::lround(std::log2(Cols))) - 2;
+  ASSERT_EQ(SideCountsGrid(Cols), g);
+  for (int sides = 3; sides <= 8; ++sides) {
+    int sum = 0;
+    for (int k = 0; k < 8; ++k) {
+      const int count = SideCounts[g][sides - 3][k];
+      EXPECT_GE(count, 0);
+      if (k >= sides) {
+        EXPECT_EQ(count, 0) << Cols << " columns, " << sides << " sides, side " << k;
+      }
+      sum += count;
+    }
+    EXPECT_EQ(sum, Cols - 1) << Cols << " columns, " << sides << " sides";
+  }
+}
+
+// The spread puts every distinct column on the polygon's outline, at most R
+// from the centre and at least R cos(pi / sides), and writes nothing more.
+TEST_P(SideCountsOfGrid, SpreadCoversEveryColumnOnce) {
+  ApplyAspectRatio(GetParam());
+  const double r = 0.75;
+  for (int sides = 3; sides <= 8; ++sides) {
+    std::vector<TPolygonPoint> out(static_cast<size_t>(kMaxGrid) + 1, TPolygonPoint{9.0, 9.0});
+    ASSERT_TRUE(SpreadPolygonSides(sides, r, 0.3, 16, out.data()));
+    for (int c = 0; c < Cols - 1; ++c) {
+      const double d = std::hypot(out[c].x, out[c].y);
+      EXPECT_LE(d, r + 1e-12) << c;
+      EXPECT_GE(d, r * std::cos(std::numbers::pi / sides) - 1e-12) << c;
+    }
+    EXPECT_EQ(out[static_cast<size_t>(Cols - 1)].x, 9.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllGrids, SideCountsOfGrid, ::testing::Values(0, 1, 2, 3, 4, 5, 6));
+
+TEST(SideCounts, GridRowOnlyForTheSevenSizes) {
+  EXPECT_EQ(SideCountsGrid(5), 0);
+  EXPECT_EQ(SideCountsGrid(257), 6);
+  EXPECT_EQ(SideCountsGrid(4), -1);
+  EXPECT_EQ(SideCountsGrid(31), -1);
+  EXPECT_EQ(SideCountsGrid(513), -1);
+}
+
+namespace {
+
+struct SpreadCase {
+  int ar, sides, start;
+  double phase;
+  int column;
+  double x, y;  // expected point at R = 1
+};
+
+class SpreadTable : public ::testing::TestWithParam<SpreadCase> {
+ protected:
+  void TearDown() override { ApplyAspectRatio(0); }
+};
+
+constexpr double kS = 0.70710678118654752;  // cos 45 degrees
+
+}  // namespace
+
+TEST_P(SpreadTable, ColumnLandsOnItsSide) {
+  const SpreadCase c = GetParam();
+  ApplyAspectRatio(c.ar);
+  TPolygonPoint out[kMaxGrid];
+  ASSERT_TRUE(SpreadPolygonSides(c.sides, 1.0, c.phase, c.start, out));
+  EXPECT_NEAR(out[c.column].x, c.x, 1e-12) << "column " << c.column;
+  EXPECT_NEAR(out[c.column].y, c.y, 1e-12) << "column " << c.column;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SpreadTable,
+    ::testing::Values(
+        // Square at 33 x 33 from column 0: corners on 0, 8, 16, 24; column 3
+        // on the first side at ((8 - 3) / 8, 3 / 8).
+        SpreadCase{0, 4, 0, 0.0, 0, 1.0, 0.0}, SpreadCase{0, 4, 0, 0.0, 8, 0.0, 1.0},
+        SpreadCase{0, 4, 0, 0.0, 24, 0.0, -1.0}, SpreadCase{0, 4, 0, 0.0, 3, 5.0 / 8, 3.0 / 8},
+        // Triangle at 33 x 33: counts 12, 8, 12 put corners on 0, 12 and 20.
+        SpreadCase{0, 3, 0, 0.0, 12, -0.5, 0.86602540378443865},
+        SpreadCase{0, 3, 0, 0.0, 20, -0.5, -0.86602540378443865},
+        // Dealt from column 16, wrapping past the seam to column 0.
+        SpreadCase{0, 4, 16, std::numbers::pi / 4, 16, kS, kS}, SpreadCase{0, 4, 16, std::numbers::pi / 4, 0, -kS, -kS},
+        SpreadCase{0, 4, 16, std::numbers::pi / 4, 8, kS, -kS}, SpreadCase{0, 4, 16, std::numbers::pi / 4, 12, kS, 0.0},
+        // Octagon at 5 columns: counts 0, 1, 0, 1, ... leave the even corners
+        // empty, the four columns sit on the corners at 45, 135, 225, 315.
+        SpreadCase{6, 8, 0, 0.0, 0, kS, kS}, SpreadCase{6, 8, 0, 0.0, 1, -kS, kS},
+        SpreadCase{6, 8, 0, 0.0, 3, kS, -kS},
+        // Pentagon at 5 columns (1, 1, 0, 1, 1): column 2 skips corner 2 and
+        // lands on corner 3.
+        SpreadCase{6, 5, 0, 0.0, 2, std::cos(6 * std::numbers::pi / 5), std::sin(6 * std::numbers::pi / 5)}));
+
+TEST(SideCounts, SpreadRefusesOtherSideCounts) {
+  ApplyAspectRatio(0);
+  TPolygonPoint out[kMaxGrid];
+  out[0] = {7.0, 7.0};
+  EXPECT_FALSE(SpreadPolygonSides(2, 1.0, 0.0, 0, out));
+  EXPECT_FALSE(SpreadPolygonSides(9, 1.0, 0.0, 0, out));
+  EXPECT_EQ(out[0].x, 7.0);
+}

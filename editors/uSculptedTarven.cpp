@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <numbers>
 
 #include "uEditorCanvas.h"
+#include "uProfilePage.h"
 #include "uReg.h"
 
 namespace tarven {
@@ -22,63 +22,9 @@ namespace {
 // Index of the lathe page's background flag in ShowBackground.
 constexpr int kLathePage = 0;
 
-// Step between shown rows; a broken level never stalls the loops.
-int ShownStep() { return ViewLevel > 0 ? ViewLevel : 1; }
-
 double Radius(const TVector3f& p) { return TarvenRadius(p); }
 
-// Through float32 to the nearest integer, halves to even; saturating, NaN 0.
-int32_t RoundPixel(double v) {
-  const float f = static_cast<float>(v);
-  if (std::isnan(f)) return 0;
-  const double n = std::nearbyint(static_cast<double>(f));
-  if (n <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-  if (n >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(n);
-}
-
-struct TScreenPoint {
-  int32_t x;
-  int32_t y;
-};
-
-// Screen position of a point, held within a range where marks and lines
-// drawn around it cannot overflow (a broken coordinate lies far off-image).
-TScreenPoint ScreenOf(const TVector3f& p) {
-  constexpr int32_t far = 1 << 24;
-  return {std::clamp(TarvenScreenX(p.x, p.y), -far, far), std::clamp(CoordToScreen(p.z), -far, far)};
-}
-
-// Calls f(j) for every shown row, bottom to top: 0, V, 2V, ... and Rows - 1.
-template <typename F>
-void ForShownRows(F&& f) {
-  const int v = ShownStep();
-  const int top = Rows - 1;
-  for (int j = 0; j < top; j += v) f(j);
-  f(top);
-}
-
-// Whether s lies in [x0, x1] x [y0, y1]; 64 bits keep X +- P from overflowing.
-bool InBox(TScreenPoint s, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-  return x0 <= s.x && s.x <= x1 && y0 <= s.y && s.y <= y1;
-}
-
-// A 1-pixel polyline through n points, both ends of each segment included.
-// Vertical and horizontal segments, the common case of a lathe profile, are
-// filled as 1-pixel rectangles: the same pixels as the stroked line, without
-// the per-row cost of the line stroker.
-void DrawPolyline(QPainter& painter, const QPoint* pts, int n, const QColor& colour) {
-  painter.setPen(QPen(colour, 1));
-  for (int k = 0; k + 1 < n; ++k) {
-    const QPoint a = pts[k], b = pts[k + 1];
-    if (a.x() == b.x() || a.y() == b.y())
-      painter.fillRect(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                             QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
-                       colour);
-    else
-      painter.drawLine(a, b);
-  }
-}
+TScreenPoint ScreenOf(const TVector3f& p) { return ClampScreen(TarvenScreenX(p.x, p.y), CoordToScreen(p.z)); }
 
 }  // namespace
 
@@ -88,18 +34,11 @@ int32_t TarvenScreenX(float x, float y) {
 }
 
 bool TarvenPointDown(TSPCtrlState& cs, int32_t X, int32_t Y, bool Add) {
-  const int64_t p = PointerSize;
-  const int v = ShownStep();
-  const int top = Rows - 1;
   int hit = -1;
-  auto test = [&](int j) {
-    if (hit >= 0) return;
-    const TScreenPoint s = ScreenOf(cs.CP[0][j]);
-    if (InBox(s, int64_t{X} - p, int64_t{Y} - p, int64_t{X} + p, int64_t{Y} + p)) hit = j;
-  };
   // Top row first, then the other shown rows downwards: the higher row wins.
-  test(top);
-  for (int j = ((top - 1) / v) * v; j >= 0; j -= v) test(j);
+  ForShownRowsDown([&](int j) {
+    if (hit < 0 && NearPointer(ScreenOf(cs.CP[0][j]), X, Y)) hit = j;
+  });
 
   bool wasSelected = false;
   if (hit >= 0) {
@@ -203,10 +142,7 @@ void TarvenSelectAll(TSPCtrlState& cs) {
 
 void TarvenBuildGrid(TControlPoints& cp) {
   const int top = Rows - 1;
-  for (int i = 1; i <= Cols - 1; ++i) {
-    cp[i][0] = cp[0][0];
-    cp[i][top] = cp[0][top];
-  }
+  CopyPolesToColumns(cp);
   for (int j = 1; j <= top - 1; ++j) {
     const double rC = Radius(cp[0][j]);
     for (int i = 1; i <= Cols - 2; ++i) {
@@ -261,17 +197,8 @@ void TarvenDraw(const TSPCtrlState& cs, QImage& image, const QImage& background)
   DrawPolyline(painter, outline.constData() + inner + 1, inner + 1, silhouette);
   DrawPolyline(painter, closing, 2, silhouette);
 
-  // The grid lines and the axis run straight along rows and columns: one
-  // pixel wide rectangles are far cheaper than stroked lines. Each line covers
-  // the pixels from its start up to, not including, its end point.
-  if (SnapGrid > 0) {
-    const QColor silver(192, 192, 192);
-    const int32_t step = SnapGrid * z;
-    for (int32_t t = (SnapGrid - 1) * z; t < size; t += step) {
-      painter.fillRect(QRect(t, 0, 1, size), silver);
-      painter.fillRect(QRect(0, t, size, 1), silver);
-    }
-  }
+  // The axis, like the grid lines, runs straight down: a one pixel wide rectangle.
+  DrawSnapGrid(painter, size);
   painter.fillRect(QRect(127 * z, 0, 1, 256 * z), Qt::black);
 
   // A polyline leaves out its very last point: the top pole keeps what lies
@@ -285,22 +212,8 @@ void TarvenDraw(const TSPCtrlState& cs, QImage& image, const QImage& background)
     painter.drawPoint(topPole);
   }
 
-  const int32_t p = PointerSize;
-  QPen pen(Qt::black, 1);
   ForShownRows([&](int j) {
-    SetGridPenColor(j, pen, 1);
-    painter.setPen(pen);
-    if (cs.SP[0][j])
-      painter.setBrush(QBrush(pen.color(), Qt::SolidPattern));
-    else
-      painter.setBrush(Qt::NoBrush);
-    // The mark's box covers X - P .. X + P - 1 on both axes.
-    const QPoint c = outline.point(j == top ? inner + 1 : j / v);
-    const QRect box(c.x() - p, c.y() - p, 2 * p - 1, 2 * p - 1);
-    if (j % 2 == 0)
-      painter.drawRect(box);
-    else
-      painter.drawEllipse(box);
+    DrawPointMark(painter, outline.point(j == top ? inner + 1 : j / v), j, cs.SP[0][j] != 0);
   });
 }
 

@@ -1,18 +1,14 @@
-// Fixture of the lathe page tests: a fresh default can at 33 x 33 with DP equal
-// to CP, and the view settings and grid variables put back after each test.
+// Fixture of the lathe page tests: the shared page fixture with the screen
+// position and selection of profile rows.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-#include <memory>
 #include <set>
 
-#include "SettingsDefaults.h"
+#include "PageFixture.h"
 #include "uEditorCanvas.h"
-#include "uReg.h"
-#include "uSculptedPrim.h"
 #include "uSculptedTarven.h"
 
 namespace tarven::test {
@@ -27,27 +23,8 @@ inline std::set<int> SelectedRows(const TSPCtrlState& cs) {
   return rows;
 }
 
-inline bool SameGrid(const TControlPoints& a, const TControlPoints& b) {
-  for (int c = 0; c < Cols; ++c)
-    if (std::memcmp(a[c], b[c], sizeof(TVector3f) * static_cast<size_t>(Rows)) != 0) return false;
-  return true;
-}
-
-class LatheTest {
+class LatheTest : public PageTest {
  protected:
-  std::unique_ptr<TSPCtrlState> state = std::make_unique<TSPCtrlState>();
-  TSPCtrlState& cs = *state;
-
-  void Reset(int ar) {
-    NewCtrlState(cs, ar);
-    UpdateCtrlState(cs);
-    CopyCPToDP(cs);
-  }
-  void Restore() {
-    ResetSettingsVariables();
-    for (bool& b : ShowBackground) b = false;
-    ApplyAspectRatio(0);
-  }
   // Screen position of profile row j.
   int X(int j) const { return TarvenScreenX(cs.CP[0][j].x, cs.CP[0][j].y); }
   int Y(int j) const { return CoordToScreen(cs.CP[0][j].z); }
@@ -57,21 +34,8 @@ class LatheTest {
   }
 };
 
-// Each test starts from the default can at Zoom 1 and ends with the settings
-// at their first-start values; Base is the plain or parameterised fixture.
-template <typename Base>
-class LatheFixtureOf : public Base, public LatheTest {
- protected:
-  void SetUp() override {
-    Restore();
-    Zoom = 1;
-    Reset(0);
-  }
-  void TearDown() override { Restore(); }
-};
-
-using LatheFixture = LatheFixtureOf<::testing::Test>;
+using LatheFixture = PageFixtureOf<::testing::Test, LatheTest>;
 template <typename P>
-using LatheTableFixture = LatheFixtureOf<::testing::TestWithParam<P>>;
+using LatheTableFixture = PageFixtureOf<::testing::TestWithParam<P>, LatheTest>;
 
 }  // namespace tarven::test

@@ -1,0 +1,96 @@
+#include "uProfilePage.h"
+
+#include <QBrush>
+#include <QRect>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "uEditorCanvas.h"
+
+namespace tarven {
+
+void CopyPolesToColumns(TControlPoints& cp) {
+  const int top = Rows - 1;
+  for (int c = 1; c <= Cols - 1; ++c) {
+    cp[c][0] = cp[0][0];
+    cp[c][top] = cp[0][top];
+  }
+}
+
+int32_t RoundPixel(double v) {
+  const float f = static_cast<float>(v);
+  if (std::isnan(f)) return 0;
+  const double n = std::nearbyint(static_cast<double>(f));
+  if (n <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  if (n >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(n);
+}
+
+TScreenPoint ClampScreen(int32_t x, int32_t y) {
+  constexpr int32_t far = 1 << 24;
+  return {std::clamp(x, -far, far), std::clamp(y, -far, far)};
+}
+
+bool NearPointer(TScreenPoint s, int32_t X, int32_t Y) {
+  const int64_t p = PointerSize;
+  return InBox(s, int64_t{X} - p, int64_t{Y} - p, int64_t{X} + p, int64_t{Y} + p);
+}
+
+void DrawSnapGrid(QPainter& painter, int32_t size) {
+  if (SnapGrid <= 0) return;
+  // One pixel wide rectangles are far cheaper than stroked lines; each line
+  // covers the pixels from its start up to, not including, its end point.
+  const QColor silver(192, 192, 192);
+  const int32_t step = SnapGrid * Zoom;
+  for (int32_t t = (SnapGrid - 1) * Zoom; t < size; t += step) {
+    painter.fillRect(QRect(t, 0, 1, size), silver);
+    painter.fillRect(QRect(0, t, size, 1), silver);
+  }
+}
+
+void DrawPolyline(QPainter& painter, const QPoint* pts, int n, const QColor& colour) {
+  painter.setPen(QPen(colour, 1));
+  for (int k = 0; k + 1 < n; ++k) {
+    const QPoint a = pts[k], b = pts[k + 1];
+    if (a.x() == b.x() || a.y() == b.y())
+      painter.fillRect(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                             QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
+                       colour);
+    else
+      painter.drawLine(a, b);
+  }
+}
+
+void DrawLineOpen(QPainter& painter, QPoint a, QPoint b, const QColor& colour) {
+  if (a == b) return;
+  if (a.y() == b.y()) {
+    // Left to right or right to left, b's own pixel left out.
+    const int x0 = a.x() < b.x() ? a.x() : b.x() + 1;
+    const int x1 = a.x() < b.x() ? b.x() - 1 : a.x();
+    painter.fillRect(QRect(QPoint(x0, a.y()), QPoint(x1, a.y())), colour);
+    return;
+  }
+  // A flat cap leaves the cosmetic line's last pixel out.
+  QPen pen(colour, 1);
+  pen.setCapStyle(Qt::FlatCap);
+  painter.setPen(pen);
+  painter.drawLine(a, b);
+}
+
+void DrawPointMark(QPainter& painter, QPoint c, int32_t row, bool selected) {
+  const QColor colour = GridPenColor(row, 1);
+  painter.setPen(QPen(colour, 1));
+  if (selected)
+    painter.setBrush(QBrush(colour, Qt::SolidPattern));
+  else
+    painter.setBrush(Qt::NoBrush);
+  const int32_t p = PointerSize;
+  const QRect box(c.x() - p, c.y() - p, 2 * p - 1, 2 * p - 1);
+  if (row % 2 == 0)
+    painter.drawRect(box);
+  else
+    painter.drawEllipse(box);
+}
+
+}  // namespace tarven

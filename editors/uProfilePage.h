@@ -1,0 +1,78 @@
+// Helpers shared by the profile pages: the shown rows of the level of
+// detail, pixel rounding, hit boxes, and the lines and point marks drawn on
+// the editor image. They keep no state; they read ViewLevel and Rows.
+#pragma once
+
+#include <QColor>
+#include <QPainter>
+#include <QPen>
+#include <QPoint>
+#include <cstdint>
+
+#include "uSculptedPrim.h"
+#include "uReg.h"
+
+namespace tarven {
+
+// Step between shown rows; a broken level never stalls the loops.
+inline int ShownStep() { return ViewLevel > 0 ? ViewLevel : 1; }
+
+// Calls f(j) for every shown row, bottom to top: 0, V, 2V, ... and Rows - 1.
+template <typename F>
+void ForShownRows(F&& f) {
+  const int v = ShownStep();
+  const int top = Rows - 1;
+  for (int j = 0; j < top; j += v) f(j);
+  f(top);
+}
+
+// Calls f(j) for every shown row, top to bottom: Rows - 1, then the others.
+template <typename F>
+void ForShownRowsDown(F&& f) {
+  const int v = ShownStep();
+  const int top = Rows - 1;
+  f(top);
+  for (int j = ((top - 1) / v) * v; j >= 0; j -= v) f(j);
+}
+
+// Copies the poles of column 0 (rows 0 and Rows - 1) to columns 1 .. Cols - 1.
+void CopyPolesToColumns(TControlPoints& cp);
+
+// Through float32 to the nearest integer, halves to even; saturating, NaN 0.
+int32_t RoundPixel(double v);
+
+struct TScreenPoint {
+  int32_t x;
+  int32_t y;
+};
+
+// A screen position held within a range where marks and lines drawn around
+// it cannot overflow (a broken coordinate lies far off-image).
+TScreenPoint ClampScreen(int32_t x, int32_t y);
+
+// Whether s lies in [x0, x1] x [y0, y1]; 64 bits keep X +- P from overflowing.
+inline bool InBox(TScreenPoint s, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  return x0 <= s.x && s.x <= x1 && y0 <= s.y && s.y <= y1;
+}
+
+// Whether s lies within PointerSize of (X, Y) on both axes, bounds included.
+bool NearPointer(TScreenPoint s, int32_t X, int32_t Y);
+
+// The snap grid's silver lines when SnapGrid > 0: at (SnapGrid - 1) * Zoom,
+// then every SnapGrid * Zoom below `size`, each across the whole image.
+void DrawSnapGrid(QPainter& painter, int32_t size);
+
+// A 1-pixel polyline through n points, both ends of each segment included.
+// Vertical and horizontal segments are filled as 1-pixel rectangles: the
+// same pixels as the stroked line, without the per-row cost of the stroker.
+void DrawPolyline(QPainter& painter, const QPoint* pts, int n, const QColor& colour);
+
+// A 1-pixel line from a towards b that leaves out b itself.
+void DrawLineOpen(QPainter& painter, QPoint a, QPoint b, const QColor& colour);
+
+// The mark of a point of row `row` centred on c: a square for an even row, a
+// circle for an odd one, covering c - PointerSize .. c + PointerSize - 1 on
+// both axes, in the row's grid colour (kind 1), filled when selected.
+void DrawPointMark(QPainter& painter, QPoint c, int32_t row, bool selected);
+
+}  // namespace tarven

@@ -1,0 +1,150 @@
+// The bend page's ring frame, screen mapping, picking, moving and the two
+// ring builders.
+#include "uSculptedZelk.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "uEditorCanvas.h"
+#include "uProfilePage.h"
+#include "uReg.h"
+
+namespace tarven {
+
+namespace {
+
+TScreenPoint ScreenOf(const TVector3f& p) { return ClampScreen(ZelkScreenX(p.x), CoordToScreen(p.z)); }
+
+// Angle of column i on a circle of the ring, from e1 towards +y.
+double ColumnAngle(int i) { return 2.0 * std::numbers::pi * i / (Cols - 1); }
+
+// Calls f(c, j) for both edit points of every shown row, bottom to top.
+template <typename F>
+void ForShownEditPoints(F&& f) {
+  ForShownRows([&](int j) {
+    f(0, j);
+    f(HalfCol, j);
+  });
+}
+
+}  // namespace
+
+TZelkRingFrame ZelkRingFrame(const TVector3f& p0, const TVector3f& pH) {
+  const TVector3f m = {static_cast<float>((double{p0.x} + pH.x) / 2.0),
+                       static_cast<float>((double{p0.y} + pH.y) / 2.0),
+                       static_cast<float>((double{p0.z} + pH.z) / 2.0)};
+  const double dx = double{p0.x} - m.x, dy = double{p0.y} - m.y, dz = double{p0.z} - m.z;
+  return {m, std::sqrt(dx * dx + dy * dy + dz * dz), std::atan2(dz, dx)};
+}
+
+int32_t ZelkScreenX(float x) { return RoundPixel((127.0 - 127.0 * x) * Zoom); }
+
+bool ZelkPointDown(TSPCtrlState& cs, int32_t X, int32_t Y, bool Add) {
+  bool result = false;
+  int hitColumn = -1, hitRow = -1;
+  // Top pole first; one hit per row, column 0 first; the last hit is kept.
+  ForShownRowsDown([&](int j) {
+    for (int c : {0, HalfCol}) {
+      if (!NearPointer(ScreenOf(cs.CP[c][j]), X, Y)) continue;
+      if (cs.SP[c][j]) {
+        hitColumn = -2;
+        hitRow = -2;
+      } else {
+        hitColumn = c;
+        hitRow = j;
+      }
+      cs.SP[c][j] = 1;
+      result = true;
+      return;
+    }
+  });
+  if (!Add && hitRow != -2) {
+    ForShownEditPoints([&](int c, int j) {
+      if (c != hitColumn || j != hitRow) cs.SP[c][j] = 0;
+    });
+  }
+  UpdateCtrlState(cs);
+  CopyCPToDP(cs);
+  return result;
+}
+
+void ZelkSelectRect(TSPCtrlState& cs, int32_t X0, int32_t Y0, int32_t X1, int32_t Y1, bool Add) {
+  if (!Add) ClearSelection(cs.SP);
+  const int64_t left = std::min(X0, X1), right = std::max(X0, X1);
+  const int64_t upper = std::min(Y0, Y1), lower = std::max(Y0, Y1);
+  ForShownEditPoints([&](int c, int j) {
+    if (InBox(ScreenOf(cs.CP[c][j]), left, upper, right, lower)) cs.SP[c][j] = 1;
+  });
+  UpdateCtrlState(cs);
+  CopyCPToDP(cs);
+}
+
+void ZelkMove(TSPCtrlState& cs, int32_t DX, int32_t DY) {
+  const double dx = DX / 127.0, dz = DY / 127.0;
+  bool moved = false;
+  ForShownEditPoints([&](int c, int j) {
+    if (!cs.SP[c][j]) return;
+    cs.CP[c][j].x = static_cast<float>(cs.DP[c][j].x - dx);
+    cs.CP[c][j].z = static_cast<float>(cs.DP[c][j].z - dz);
+    moved = true;
+  });
+  // Snapping is idempotent, so one pass after the moves leaves every moved
+  // point where a snap after each of them would.
+  if (moved && SnapGrid > 0) SnapToGrid(cs);
+  ZelkUpdateRings(cs);
+  ClampPoints(cs.CP);
+  UpdateCtrlState(cs);
+}
+
+void ZelkSelectAll(TSPCtrlState& cs) {
+  ClearSelection(cs.SP);
+  ForShownEditPoints([&](int c, int j) { cs.SP[c][j] = 1; });
+  UpdateCtrlState(cs);
+  CopyCPToDP(cs);
+}
+
+void ZelkBuildGrid(TControlPoints& cp) {
+  CopyPolesToColumns(cp);
+  for (int j = 1; j <= Rows - 2; ++j) {
+    const TZelkRingFrame f = ZelkRingFrame(cp[0][j], cp[HalfCol][j]);
+    const double cosPhi = std::cos(f.phi), sinPhi = std::sin(f.phi);
+    for (int i = 1; i <= Cols - 2; ++i) {
+      const float a = static_cast<float>(f.r * std::cos(ColumnAngle(i)));
+      const float b = static_cast<float>(f.r * std::sin(ColumnAngle(i)));
+      cp[i][j] = {static_cast<float>(f.M.x + a * cosPhi), static_cast<float>(f.M.y + double{b}),
+                  static_cast<float>(f.M.z + a * sinPhi)};
+    }
+    cp[Cols - 1][j] = cp[0][j];
+  }
+}
+
+void ZelkUpdateRings(TSPCtrlState& cs) {
+  for (int j = 1; j <= Rows - 2; ++j) {
+    if (!cs.SP[0][j] && !cs.SP[HalfCol][j]) continue;
+    const TZelkRingFrame now = ZelkRingFrame(cs.CP[0][j], cs.CP[HalfCol][j]);
+    const TZelkRingFrame old = ZelkRingFrame(cs.DP[0][j], cs.DP[HalfCol][j]);
+    const double cosNow = std::cos(now.phi), sinNow = std::sin(now.phi);
+    const double cosOld = std::cos(old.phi), sinOld = std::sin(old.phi);
+    for (int i = 0; i <= Cols - 2; ++i) {
+      const TVector3f& from = cs.DP[i][j];
+      const float dx = from.x - old.M.x, dy = from.y - old.M.y, dz = from.z - old.M.z;
+      // Along the old diameter, up, and across it in the xz plane.
+      float u = static_cast<float>(cosOld * dx + sinOld * dz);
+      float v = dy;
+      float w = static_cast<float>(cosOld * dz - sinOld * dx);
+      if (old.r > 0.0) {
+        u = static_cast<float>(u / old.r * now.r);
+        v = static_cast<float>(v / old.r * now.r);
+        w = static_cast<float>(w / old.r * now.r);
+      } else {
+        u = static_cast<float>(now.r * std::cos(ColumnAngle(i)));
+        v = static_cast<float>(now.r * std::sin(ColumnAngle(i)));
+        w = 0.0f;
+      }
+      cs.CP[i][j] = {static_cast<float>(now.M.x + u * cosNow - w * sinNow), static_cast<float>(now.M.y + double{v}),
+                     static_cast<float>(now.M.z + u * sinNow + w * cosNow)};
+    }
+  }
+}
+
+}  // namespace tarven

@@ -40,6 +40,7 @@ void SetLabelColor(QLabel* label, const QColor& color) {
 
 TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
   CreateComponents();
+  CreateFileDialogs();
   CenterOnScreen();
   FormCreate();
 }

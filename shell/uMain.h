@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "uCamera.h"
@@ -142,11 +143,28 @@ class TMainFrm : public QMainWindow {
   void DrawRubberBand();
 
   // ---- File dialogs (uMainFiles*.cpp) ----
+  // What an open or save dialog carries from one use to the next. Filter is
+  // in the "Name|*.a;*.b|Name|*.c" form; FilterIndex counts from 1.
+  struct TFileDialog {
+    QString Title;
+    QString Filter;
+    QString FileName;
+    QString Folder;
+    int FilterIndex = 1;
+  };
+  TFileDialog OpenDialog1;
+  TFileDialog SaveDialog1;
+  // Shows dialog (a save dialog when save is true); on OK writes the chosen
+  // file name, folder and filter index back and returns true. Tests replace it.
+  std::function<bool(TFileDialog& dialog, bool save)> RunFileDialog;
+  // The level-of-detail warning; tests replace it.
+  std::function<void(const QString& text)> ShowWarning;
   void FileSTLoadExecute(QAction* Sender);
   void FileSTSaveExecute(QAction* Sender);
   void FileTxInitExecute(QAction* Sender);
   void FileTxLoadExecute(QAction* Sender);
   void ViewLoadBkgroundExecute(QAction* Sender);
+  void CreateFileDialogs();
   void LoadShapeFile(const QString& FileName, bool BlenderMode);
   void LoadTexture(const QString& FileName);
 

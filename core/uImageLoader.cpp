@@ -113,7 +113,7 @@ TPicture LoadTga(const QString& fileName) {
   TPackParams params;
   TPackProgress progress;
   ReadTGAStream(file, bitmap, params, progress, false, mask, false);
-  if (bitmap.isNull()) throw TRefusedTgaHeader{};
+  // The header was accepted above: the file is too short for its pixels.
   if (progress.Aborting) ThrowPictureError(fileName, QStringLiteral("the file ends inside the pixel data"));
 
   TPicture pic;

@@ -103,11 +103,7 @@ bool IsTGAStream(QIODevice& stream) {
   uint8_t h[kTgaHeaderSize];
   const qint64 got = stream.read(reinterpret_cast<char*>(h), kTgaHeaderSize);
   stream.seek(at);
-  if (got != kTgaHeaderSize) return false;
-  const int t = h[2], d = h[16];
-  return (t == 1 || t == 2 || t == 3 || t == 9 || t == 10 || t == 11) &&
-         (d == 1 || d == 4 || d == 8 || d == 16 || d == 24 || d == 32) && h[1] <= 1 && GetWord(h + 12) != 0 &&
-         GetWord(h + 14) != 0;
+  return got == kTgaHeaderSize && TgaHeaderAccepted(h);
 }
 
 }  // namespace tarven

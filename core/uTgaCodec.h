@@ -121,12 +121,18 @@ bool IsTGAStream(QIODevice& stream);
 // params: TGA_ values (defaults, then the TGA 2.0 extension area), and for an
 // accepted header the descriptor, compression, palette results and image
 // properties. headerOnly stops after the parameters (nothing allocated).
-// A refused header (unknown type or depth, width or height 0, more pixels than
-// the bytes left could hold, or a bitmap that cannot be allocated) sets
-// Aborting and leaves bitmap, alphaMask and the image properties unchanged.
+// Depth 4 sets BitsPerSample to 4 and keeps SamplesPerPixel.
+// A refused header (unknown type or depth, colour map type above 1, width or
+// height 0; the same test as IsTGAStream) sets Aborting and leaves bitmap,
+// alphaMask, the descriptor, compression, palette results and image
+// properties unchanged.
 // A stream that ends inside the pixel data: nothing is read past its end, the
-// missing pixels are black and opaque, and Aborting is set. Rows not read after
-// an abort by the progress callback are black and opaque.
+// missing pixels are black and opaque, and Aborting is set. A stream that has
+// fewer bytes left than the pixels need even as run packets of 128 ends the
+// same way, only sooner: Aborting is set before anything is allocated, and
+// bitmap and alphaMask stay as they were (as for a bitmap that cannot be
+// allocated). Rows not read after an abort by the progress callback are black
+// and opaque.
 void ReadTGAStream(QIODevice& stream, QImage& bitmap, TPackParams& params, TPackProgress& progress,
                    bool headerOnly, QImage& alphaMask, bool noAlpha);
 

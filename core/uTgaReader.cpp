@@ -173,19 +173,11 @@ bool ReadTGAHeader(TTgaReadState& s, TPackParams& params) {
   s.height = GetWord(h + 14);
   s.depth = h[16];
   s.descriptor = h[17];
-  const int t = s.imageType, d = s.depth;
-  if (!(t == 1 || t == 2 || t == 3 || t == 9 || t == 10 || t == 11)) return false;
-  if (!(d == 1 || d == 4 || d == 8 || d == 16 || d == 24 || d == 32)) return false;
-  if (s.width == 0 || s.height == 0) return false;
-  s.compressed = t >= 9;
-
-  // More pixels than the bytes left could hold, even as run packets of 128: refused.
+  if (!TgaHeaderAccepted(h)) return false;
+  const int d = s.depth;
+  s.compressed = s.imageType >= 9;
   s.units = d == 1 ? (s.width + 7) / 8 : d == 4 ? (s.width + 1) / 2 : s.width;
   s.unitBytes = d <= 8 ? 1 : d / 8;
-  const qint64 cmapBytes = s.cmapType == 1 ? qint64(s.cmapLength) * ((s.entrySize + 7) / 8) : 0;
-  const qint64 dataLeft = s.size - (s.start + kTgaHeaderSize + s.idLength + cmapBytes);
-  const qint64 packets = dataLeft > 0 ? (dataLeft + s.unitBytes) / (1 + s.unitBytes) : 0;
-  if (qint64(s.units) * s.height > packets * 128) return false;
 
   const int idBytes = Fill(s, s.idLength) ? s.idLength : s.len - s.pos;
   params.TGA_Descriptor = QByteArray(reinterpret_cast<const char*>(s.buf + s.pos), idBytes);
@@ -208,6 +200,16 @@ bool ReadTGAHeader(TTgaReadState& s, TPackParams& params) {
   }
   params.TGA_Compressed = s.compressed;
   return true;
+}
+
+// Whether the bytes after the header could hold every pixel, even as run
+// packets of 128. A file far too short for what its header claims stops
+// here, before a bitmap of that size is made.
+bool PixelsCanFit(const TTgaReadState& s) {
+  const qint64 cmapBytes = s.cmapType == 1 ? qint64(s.cmapLength) * ((s.entrySize + 7) / 8) : 0;
+  const qint64 dataLeft = s.size - (s.start + kTgaHeaderSize + s.idLength + cmapBytes);
+  const qint64 packets = dataLeft > 0 ? (dataLeft + s.unitBytes) / (1 + s.unitBytes) : 0;
+  return qint64(s.units) * s.height <= packets * 128;
 }
 
 // A large new image is written once from top to bottom: on Linux its pages are
@@ -375,31 +377,36 @@ void ReadTGAStream(QIODevice& stream, QImage& bitmap, TPackParams& params, TPack
   }
   const int w = s->width, h = s->height;
 
-  QImage image, mask;
-  const bool alphaDue = !noAlpha && (s->depth == 32 || s->entrySize == 32);
-  if (!headerOnly) {
-    image = QImage(w, h, s->depth == 1 ? QImage::Format_Mono : QImage::Format_BGR888);
-    if (alphaDue) mask = QImage(w, h, QImage::Format_Grayscale8);
-    if (image.isNull() || (alphaDue && mask.isNull())) {
-      progress.Aborting = true;
-      return;
-    }
-    AdviseHugePages(image);
-    if (!mask.isNull()) AdviseHugePages(mask);
-  }
-
   params.Width = params.OriginalWidth = w;
   params.Height = params.OriginalHeight = h;
   params.DpiX = params.DpiY = kPackDefaultDpi;
   params.ImageCount = 1;
-  // Bits per sample and samples per pixel of each depth; 32 bits otherwise.
+  // Bits per sample and samples per pixel of each depth; depth 4 keeps the
+  // samples per pixel it found.
   static constexpr struct {
     int depth, bits, samples;
-  } kSampleLayout[] = {{1, 1, 1}, {4, 4, 1}, {8, 8, 1}, {16, 5, 3}, {24, 8, 3}};
-  params.BitsPerSample = 8, params.SamplesPerPixel = 4;
+  } kSampleLayout[] = {{1, 1, 1}, {4, 4, 0}, {8, 8, 1}, {16, 5, 3}, {24, 8, 3}, {32, 8, 4}};
   for (const auto& layout : kSampleLayout)
-    if (layout.depth == s->depth) params.BitsPerSample = layout.bits, params.SamplesPerPixel = layout.samples;
+    if (layout.depth == s->depth) {
+      params.BitsPerSample = layout.bits;
+      if (layout.samples) params.SamplesPerPixel = layout.samples;
+    }
   if (headerOnly) return;
+  if (!PixelsCanFit(*s)) {
+    progress.Aborting = true;
+    return;
+  }
+
+  QImage image, mask;
+  const bool alphaDue = !noAlpha && (s->depth == 32 || s->entrySize == 32);
+  image = QImage(w, h, s->depth == 1 ? QImage::Format_Mono : QImage::Format_BGR888);
+  if (alphaDue) mask = QImage(w, h, QImage::Format_Grayscale8);
+  if (image.isNull() || (alphaDue && mask.isNull())) {
+    progress.Aborting = true;
+    return;
+  }
+  AdviseHugePages(image);
+  if (!mask.isNull()) AdviseHugePages(mask);
 
   if (s->depth == 1) {
     const auto c = [&s](int i) {

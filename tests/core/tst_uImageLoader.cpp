@@ -294,6 +294,8 @@ QByteArray PngBytes() {
 }
 QByteArray ValidTga() { return TgaBytes(PatternImage(4, 4, false).convertToFormat(QImage::Format_BGR888)); }
 QByteArray Junk() { return QByteArray("this is not a picture at all, only some text.\n").repeated(5); }
+// Cut before the pixel data could fit even as run packets.
+QByteArray ShortTga() { return TgaBytes(PatternImage(40, 40, false).convertToFormat(QImage::Format_BGR888), {}, false).left(30); }
 QByteArray CutTga() { return TgaBytes(PatternImage(40, 40, false).convertToFormat(QImage::Format_BGR888), {}, false).left(2000); }
 QByteArray PsdNotRgb() {
   QByteArray b = PsdBytes(4, 4, 3, false);
@@ -311,6 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"junk.jpg", Junk, ""}, BadCase{"png.tga", PngBytes, "not a TGA picture", 0},
                       BadCase{"tga.png", ValidTga, ""}, BadCase{"pic.xyz", ValidTga, "unknown picture format"},
                       BadCase{"nosuffix", PngBytes, "unknown picture format"}, BadCase{"cut.tga", CutTga, "ends inside"},
+                      BadCase{"short.tga", ShortTga, "ends inside"},
                       BadCase{"junk.psd", Junk, "not a PSD picture"}, BadCase{"grey.psd", PsdNotRgb, "not a PSD picture"},
                       BadCase{"short.psd", PsdTooShort, "too short"}, BadCase{"cut.psd", PsdCut, "ends inside"},
                       BadCase{"giant.psd", PsdGiant, "larger than the limit"}));

@@ -355,6 +355,26 @@ TEST_F(SculptMap, UnknownRatioLeavesTheModel) {
   EXPECT_EQ(Cols, 129);
 }
 
+// A written map cut short, before or after the reader's size check on the
+// pixel data, cannot be loaded: the default shape of the current grid.
+TEST_F(SculptMap, MapCutShortGivesDefaultShape) {
+  TgaSize = 64;
+  auto written = NewModel(0);
+  written->CP[5][5] = {0.5f, 0.5f, 0.5f};
+  ASSERT_TRUE(SaveSculptMap(written->CP, Path("whole.tga")));
+  const QByteArray whole = ReadAll(Path("whole.tga"));
+  ASSERT_GT(whole.size(), 8211);
+  for (qsizetype size : {qsizetype(100), qsizetype(8211)}) {
+    WriteAll(Path("cut.tga"), whole.left(size));
+    auto cs = NewModel(2);
+    cs->CP[7][3] = {0.1f, 0.2f, 0.3f};
+    LoadSculptMap(*cs, Path("cut.tga"), false);
+    EXPECT_EQ(cs->AR, 2) << size;
+    EXPECT_EQ(Cols, 129) << size;
+    EXPECT_TRUE(SamePoints(cs->CP, NewModel(2)->CP)) << size;
+  }
+}
+
 TEST_F(SculptMap, KnownRatioUnknownWidthGivesDefaultShapeOfThatRatio) {
   auto cs = NewModel(0);
   QImage img(300, 75, QImage::Format_RGB32);  // ratio 4, but no block size fits

@@ -215,21 +215,57 @@ TEST(TgaRead, EveryTruncationOfWrittenFiles) {
   }
 }
 
-TEST(TgaRead, HugeClaimOnATinyStreamIsRefused) {
+// A header that claims far more pixels than the stream holds is a valid
+// header of a file cut short: its properties are set, then the read stops
+// before allocating anything.
+TEST(TgaRead, HugeClaimOnATinyStreamEndsAsACutFile) {
   TRead r;
   r.bitmap = QImage(5, 5, QImage::Format_BGR888);
   r.bitmap.fill(Qt::red);
   const QImage before = r.bitmap;
-  r.params.Width = 77;
+  r.params.TGA_Descriptor = "stale";
+  r.params.TGA_Compressed = true;
   QBuffer buf;
   buf.setData(Fixture("huge_claim.tga"));
   ASSERT_EQ(buf.size(), 20);
   buf.open(QIODevice::ReadOnly);
+  EXPECT_TRUE(IsTGAStream(buf));
   TPackProgress progress;
   ReadTGAStream(buf, r.bitmap, r.params, progress, false, r.mask, false);
   EXPECT_TRUE(progress.Aborting);
   EXPECT_EQ(r.bitmap, before);
-  EXPECT_EQ(r.params.Width, 77);
+  EXPECT_TRUE(r.mask.isNull());
+  EXPECT_EQ(r.params.Width, 65535);
+  EXPECT_EQ(r.params.Height, 65535);
+  EXPECT_EQ(r.params.TGA_Descriptor, "");
+  EXPECT_FALSE(r.params.TGA_Compressed);
+  EXPECT_EQ(r.params.BitsPerSample, 8);
+  EXPECT_EQ(r.params.SamplesPerPixel, 3);
+
+  const TRead header = ReadTga(Fixture("huge_claim.tga"), true);
+  EXPECT_FALSE(header.aborted);  // the header alone is good
+}
+
+// Depth 4 gives 4 bits per sample and leaves the samples per pixel as found.
+TEST(TgaRead, DepthFourKeepsSamplesPerPixel) {
+  TPackParams w;
+  w.SamplesPerPixel = 1;
+  w.BitsPerSample = 4;
+  const QByteArray f = WriteTga(PatternImage(5, 3, 16), w);
+  ASSERT_EQ(Byte(f, 16), 4);
+  for (bool headerOnly : {true, false}) {
+    TRead r;
+    r.params.SamplesPerPixel = 7;
+    r.params.BitsPerSample = 9;
+    QBuffer buf;
+    buf.setData(f);
+    buf.open(QIODevice::ReadOnly);
+    TPackProgress progress;
+    ReadTGAStream(buf, r.bitmap, r.params, progress, headerOnly, r.mask, false);
+    EXPECT_FALSE(progress.Aborting);
+    EXPECT_EQ(r.params.BitsPerSample, 4) << headerOnly;
+    EXPECT_EQ(r.params.SamplesPerPixel, 7) << headerOnly;
+  }
 }
 
 // Refused headers: byte changes to the origin_tl fixture.
@@ -266,7 +302,7 @@ TEST_P(TgaRefused, AbortsAndLeavesImageAlone) {
 INSTANTIATE_TEST_SUITE_P(Cases, TgaRefused,
                          ::testing::Values(TRefuseCase{"depth15", 16, {15}}, TRefuseCase{"type0", 2, {0}},
                                            TRefuseCase{"type32", 2, {32}}, TRefuseCase{"width0", 12, {0, 0}},
-                                           TRefuseCase{"height0", 14, {0, 0}}),
+                                           TRefuseCase{"height0", 14, {0, 0}}, TRefuseCase{"cmaptype2", 1, {2}}),
                          [](const auto& tpi) { return std::string(tpi.param.name); });
 
 TEST(TgaRead, ExtensionAreaValues) {

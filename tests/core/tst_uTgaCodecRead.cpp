@@ -119,8 +119,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TgaRoundTrip,
                                            TRoundCase{"pal8_rle", 1, 8, true, false, false, 37, 8, 1},
                                            TRoundCase{"grey8", 1, 8, false, true, false, 37, 8, 1},
                                            TRoundCase{"grey8_rle", 1, 8, true, true, false, 37, 8, 1},
-                                           TRoundCase{"pal4_odd", 1, 4, false, false, false, 37, 4, 1},
-                                           TRoundCase{"pal4_even", 1, 4, false, false, false, 36, 4, 1},
+                                           // Depth 4 leaves SamplesPerPixel at the fresh record's 3.
+                                           TRoundCase{"pal4_odd", 1, 4, false, false, false, 37, 4, 3},
+                                           TRoundCase{"pal4_even", 1, 4, false, false, false, 36, 4, 3},
                                            TRoundCase{"bw", 1, 1, false, false, false, 37, 1, 1},
                                            // Rows wider than 21845 pixels of 3 bytes.
                                            TRoundCase{"wide_rgb_rle", 3, 8, true, false, false, 22000, 8, 3},

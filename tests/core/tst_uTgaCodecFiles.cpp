@@ -225,14 +225,13 @@ TEST(TgaRead, HugeClaimOnATinyStreamEndsAsACutFile) {
   const QImage before = r.bitmap;
   r.params.TGA_Descriptor = "stale";
   r.params.TGA_Compressed = true;
-  QBuffer buf;
-  buf.setData(Fixture("huge_claim.tga"));
-  ASSERT_EQ(buf.size(), 20);
+  QByteArray f = Fixture("huge_claim.tga");
+  ASSERT_EQ(f.size(), 20);
+  QBuffer buf(&f);
   buf.open(QIODevice::ReadOnly);
   EXPECT_TRUE(IsTGAStream(buf));
-  TPackProgress progress;
-  ReadTGAStream(buf, r.bitmap, r.params, progress, false, r.mask, false);
-  EXPECT_TRUE(progress.Aborting);
+  ReadTgaInto(r, f);
+  EXPECT_TRUE(r.aborted);
   EXPECT_EQ(r.bitmap, before);
   EXPECT_TRUE(r.mask.isNull());
   EXPECT_EQ(r.params.Width, 65535);
@@ -257,12 +256,8 @@ TEST(TgaRead, DepthFourKeepsSamplesPerPixel) {
     TRead r;
     r.params.SamplesPerPixel = 7;
     r.params.BitsPerSample = 9;
-    QBuffer buf;
-    buf.setData(f);
-    buf.open(QIODevice::ReadOnly);
-    TPackProgress progress;
-    ReadTGAStream(buf, r.bitmap, r.params, progress, headerOnly, r.mask, false);
-    EXPECT_FALSE(progress.Aborting);
+    ReadTgaInto(r, f, headerOnly);
+    EXPECT_FALSE(r.aborted);
     EXPECT_EQ(r.params.BitsPerSample, 4) << headerOnly;
     EXPECT_EQ(r.params.SamplesPerPixel, 7) << headerOnly;
   }

@@ -31,14 +31,19 @@ struct TRead {
   bool aborted = false;
 };
 
-inline TRead ReadTga(const QByteArray& bytes, bool headerOnly = false, bool noAlpha = false) {
-  TRead r;
+// Reads bytes into r as it stands (its bitmap, mask and parameters as given).
+inline void ReadTgaInto(TRead& r, const QByteArray& bytes, bool headerOnly = false, bool noAlpha = false) {
   QBuffer buf;
   buf.setData(bytes);
   buf.open(QIODevice::ReadOnly);
   TPackProgress progress;
   ReadTGAStream(buf, r.bitmap, r.params, progress, headerOnly, r.mask, noAlpha);
   r.aborted = progress.Aborting;
+}
+
+inline TRead ReadTga(const QByteArray& bytes, bool headerOnly = false, bool noAlpha = false) {
+  TRead r;
+  ReadTgaInto(r, bytes, headerOnly, noAlpha);
   return r;
 }
 

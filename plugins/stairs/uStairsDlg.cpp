@@ -1,0 +1,97 @@
+#include "uStairsDlg.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+
+#include "uStairsGenerator.h"
+
+namespace tarven {
+
+namespace {
+
+QSlider* MakeTrackBar(QWidget* parent, const QString& name, const QRect& place, int min, int max) {
+  auto* bar = new QSlider(Qt::Horizontal, parent);
+  bar->setObjectName(name);
+  bar->setGeometry(place);
+  bar->setRange(min, max);
+  bar->setValue(min);
+  bar->setTickPosition(QSlider::TicksBothSides);
+  bar->setTickInterval(1);
+  bar->setPageStep(1);
+  return bar;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, int left, int top, const QString& caption) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(name);
+  label->move(left, top);
+  label->adjustSize();
+  return label;
+}
+
+}  // namespace
+
+TStairsDlg::TStairsDlg(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("StairsDlg"));
+  setWindowTitle(QStringLiteral("Stairs Plug-in Dialog"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  QFont tahoma(QStringLiteral("Tahoma"));
+  tahoma.setPixelSize(11);
+  setFont(tahoma);
+  setFixedSize(296, 180);
+
+  BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1->setGeometry(103, 143, 75, 25);
+  BitBtn1->setDefault(true);
+  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+
+  ComboBox1 = new QComboBox(this);
+  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  ComboBox1->setGeometry(111, 8, 150, 21);
+  ComboBox1->addItems({QStringLiteral("Box Stairs"), QStringLiteral("Open Stairs"),
+                       QStringLiteral("Box Stairs with sleeves"), QStringLiteral("Open Stairs with sleeves")});
+  ComboBox1->setCurrentIndex(-1);
+
+  TrackBar1 = MakeTrackBar(this, QStringLiteral("TrackBar1"), QRect(111, 42, 150, 35), 3, 14);
+  connect(TrackBar1, &QSlider::valueChanged, this, [this] { TrackBar1Change(); });
+  TrackBar2 = MakeTrackBar(this, QStringLiteral("TrackBar2"), QRect(111, 92, 150, 33), 0, 16);
+
+  setTabOrder(BitBtn1, ComboBox1);
+  setTabOrder(ComboBox1, TrackBar1);
+  setTabOrder(TrackBar1, TrackBar2);
+
+  Label1 = MakeLabel(this, QStringLiteral("Label1"), 8, 11, QStringLiteral("Stairs Type"));
+  Label2 = MakeLabel(this, QStringLiteral("Label2"), 8, 54, QStringLiteral("Steps"));
+  Label3 = MakeLabel(this, QStringLiteral("Label3"), 8, 104, QStringLiteral("Sleeves Height"));
+  Label4 = MakeLabel(this, QStringLiteral("Label4"), 89, 104, QStringLiteral("Min"));
+  Label5 = MakeLabel(this, QStringLiteral("Label5"), 267, 104, QStringLiteral("Max"));
+  BitBtn1->setFocus();
+}
+
+void TStairsDlg::TrackBar1Change() {
+  Label2->setText(QString::number(TrackBar1->value()) + QStringLiteral(" steps"));
+  Label2->adjustSize();
+}
+
+bool TStairsDlg::Execute(TSPCtrlState& CS) {
+  TrackBar1Change();
+  if (QWidget* owner = parentWidget())
+    move(owner->window()->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+  const bool ok = exec() == QDialog::Accepted;
+  const int32_t steps = TrackBar1->value();
+  const int32_t kind = ComboBox1->currentIndex();
+  const double offset = StairsOffset(steps, kind, TrackBar2->value(), TrackBar2->maximum());
+  // Without a kind there is no outline to write: the model stays as it was.
+  if (!ok || kind < skBoxStairs || kind > skOpenStairsWithSleeves) return false;
+  CS.AR = 0;
+  ApplyAspectRatio(0);
+  GenerateStairs(steps, kind, CS, offset);
+  return true;
+}
+
+}  // namespace tarven

@@ -16,25 +16,10 @@
 #include <vector>
 
 #include "LatheFixture.h"
+#include "PagePixels.h"
 
 using namespace tarven;
 using namespace tarven::test;
-
-namespace {
-
-constexpr QRgb kWhite = 0xffffff, kBlack = 0x000000, kShade = 0xeeeeee, kSilver = 0xc0c0c0;
-constexpr QRgb kRed = 0xff0000, kBlue = 0x0000ff, kGrey = 0x808080, kMagenta = 0xff00ff;
-
-QRgb Px(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xffffffu; }
-
-int CountColour(const QImage& img, QRgb colour) {
-  int n = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) n += Px(img, x, y) == colour;
-  return n;
-}
-
-}  // namespace
 
 class LatheDraw : public LatheFixture {
  protected:

@@ -117,6 +117,24 @@ TEST_F(LatheDraw, PointFarOffImageIsSkipped) {
   EXPECT_EQ(Px(image, 60, 127), kShade);
 }
 
+// A profile point a hair inside half a pixel from the axis (x = 0.5/127 as
+// float32, 127.4999999981 at Zoom 1) is drawn where one on the axis is: its
+// mark, the profile through it and the silhouette's corners, pixel for pixel;
+// and the pointer finds it where it finds that one.
+TEST_F(LatheDraw, PointJustInsideHalfAPixelDrawsOnItsRoundedColumn) {
+  Zoom = 1;
+  Select({10});
+  cs.CP[0][10].x = 0.0f;
+  Draw();
+  const QImage onAxis = image;
+  cs.CP[0][10].x = float(0.5 / 127);
+  Draw();
+  EXPECT_EQ(image, onAxis);
+  const int p = PointerSize;
+  EXPECT_TRUE(TarvenPointDown(cs, 127 - p, Y(10), false));
+  EXPECT_FALSE(TarvenPointDown(cs, 128 + p, Y(10), false));
+}
+
 // ---- marks ----
 
 class LatheMarks : public LatheTableFixture<int> {

@@ -24,10 +24,17 @@ extern TFormatSettings PrimFormatSettings;
 void InitPrimFormatSettings();
 
 // Fixed-point text of v with the given number of decimals (0..30): a "-" before
-// a value with a negative sign, as "%f" prints it (-1e-16 and -0.0 give
-// "-0.00000000"), no blanks, no grouping; halves
+// a negative value whose text is not all zeros, no blanks, no grouping; halves
 // of the last place go away from zero. Infinities and NaN give "INF", "-INF", "NAN".
 QString FormatFixed(double v, int decimals, const TFormatSettings& fs = PrimFormatSettings);
+
+// General text of v with `digits` significant digits (1..17), as the profile
+// text files print their numbers: the shortest of those digits without
+// trailing zeros, no decimal separator for a whole number, a "-" before a
+// negative value (never before zero). Fixed-point while 1E-5 <= |v| < 10^digits
+// after rounding, otherwise mantissa, "E" and exponent ("1.5E-7", "1E15").
+// Infinities and NaN give "INF", "-INF", "NAN".
+QString FormatGeneral(double v, int digits = 15, const TFormatSettings& fs = PrimFormatSettings);
 
 // Decimal reader: optional blanks, optional sign, digits with at most one
 // decimal separator (at least one digit), optional exponent (e or E, optional

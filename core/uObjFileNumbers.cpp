@@ -1,4 +1,5 @@
 // Locale-free number text of the text files.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -65,10 +66,64 @@ QString FormatFixed(double v, int decimals, const TFormatSettings& fs) {
     text.assign(buf, r.ptr);
   }
 
+  const bool allZero = text.find_first_not_of("0.") == std::string::npos;
   QString out;
   out.reserve(static_cast<qsizetype>(text.size()) + 1);
-  if (std::signbit(v)) out += u'-';
+  if (std::signbit(v) && !allZero) out += u'-';
   for (char ch : text) out += (ch == '.') ? fs.DecimalSeparator : QChar(ch);
+  return out;
+}
+
+QString FormatGeneral(double v, int digits, const TFormatSettings& fs) {
+  if (std::isnan(v)) return QStringLiteral("NAN");
+  if (std::isinf(v)) return v < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+  if (v == 0.0) return QStringLiteral("0");
+  digits = std::clamp(digits, 1, 17);
+
+  // The exact decimal digits of |v| (a double has at most 767 significant
+  // ones), cut to `digits` with halves going away from zero.
+  char buf[1024];
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 800);
+  const std::string sci(buf, r.ptr);
+  const size_t e = sci.find('e');
+  int exp10 = std::stoi(sci.substr(e + 1));
+  std::string exact;
+  for (size_t i = 0; i < e; ++i)
+    if (sci[i] != '.') exact += sci[i];
+  std::string mantissa = exact.substr(0, static_cast<size_t>(digits));
+  if (exact[static_cast<size_t>(digits)] >= '5') {
+    mantissa = IncrementDecimal(mantissa);
+    if (mantissa.size() > static_cast<size_t>(digits)) {  // 9.99... became 10.0...
+      mantissa.pop_back();
+      ++exp10;
+    }
+  }
+  while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+
+  QString out;
+  if (v < 0) out += u'-';
+  const int n = static_cast<int>(mantissa.size());
+  if (exp10 < -5 || exp10 >= digits) {
+    out += QChar(mantissa[0]);
+    if (n > 1) {
+      out += fs.DecimalSeparator;
+      out += QLatin1String(mantissa.data() + 1, n - 1);
+    }
+    out += u'E';
+    out += QString::number(exp10);
+  } else if (exp10 < 0) {
+    out += u'0';
+    out += fs.DecimalSeparator;
+    out += QString(-exp10 - 1, u'0');
+    out += QLatin1String(mantissa.data(), n);
+  } else {
+    const int whole = exp10 + 1;
+    for (int i = 0; i < whole; ++i) out += i < n ? QChar(mantissa[i]) : QChar(u'0');
+    if (n > whole) {
+      out += fs.DecimalSeparator;
+      out += QLatin1String(mantissa.data() + whole, n - whole);
+    }
+  }
   return out;
 }
 

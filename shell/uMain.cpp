@@ -89,7 +89,6 @@ void TMainFrm::FormCreate() {
   RunCommand(this, [this] { UBufInit(UBuf, CS); });
   RunCommand(this, [this] { TabControlChange(); });
   if (MaximizedWindow) setWindowState(windowState() | Qt::WindowMaximized);
-  RunCommand(this, [this] { LoadPlugins(); });
 }
 
 // One guarded sequence: a step that fails is reported and skips the rest.
@@ -102,7 +101,6 @@ void TMainFrm::FormDestroy() {
     BitmapZelk = QImage();
     SaveSettings(windowState().testFlag(Qt::WindowMaximized));
   });
-  UnloadPlugins();
 }
 
 void TMainFrm::DrawPage() {

@@ -1,0 +1,107 @@
+// The loaders of the three profile text files.
+#include <limits>
+#include <vector>
+
+#include "uSculptedU.h"
+#include "uSculptedUText.h"
+
+namespace tarven {
+
+namespace {
+
+// The lines between a format's header and its footer.
+struct TDataBlock {
+  bool header = false;          // a line equal to the header
+  bool footer = false;          // a line equal to the footer after it
+  int64_t count = 0;            // data lines up to the footer or the end of the file
+  std::vector<TTextLine> lines;  // the first of them, as many as the format needs
+};
+
+// Reads the block after the first header line, keeping at most `keep` of its
+// lines; the lines are only counted beyond that.
+TDataBlock ReadDataBlock(const QString& fileName, QLatin1StringView header, QLatin1StringView footer, int keep) {
+  TDataBlock b;
+  b.lines.reserve(static_cast<size_t>(keep));
+  ReadTextLines(fileName, [&](const TTextLine& line) {
+    if (!b.header) {
+      b.header = line.Is(header);
+      return true;
+    }
+    if (line.Is(footer)) {
+      b.footer = true;
+      return false;
+    }
+    if (b.count < keep) b.lines.push_back(line);
+    if (b.count < std::numeric_limits<int64_t>::max()) ++b.count;
+    return true;
+  });
+  return b;
+}
+
+float Units(double v) { return ToSingleSaturated(v / 127.0); }
+float FlippedUnits(double v) { return ToSingleSaturated((127.0 - v) / 127.0); }
+float BendUnits(double v) { return ToSingleSaturated((v - 127.0) / 127.0); }
+
+}  // namespace
+
+int32_t TarvenLoadText(const QString& fileName, TControlPoints& cp) {
+  const TDataBlock b = ReadDataBlock(fileName, kTarvenHeader, kTarvenFooter, Rows);
+  if (!b.header || b.count != Rows) return -4;
+  // A short first or last line counts with z 0, as its missing field reads 127.
+  const bool writerOrder = FlippedUnits(b.lines.front().Number(1)) >= FlippedUnits(b.lines.back().Number(1));
+  int32_t result = -1;
+  for (int t = 0; t < Rows; ++t) {
+    const TTextLine& line = b.lines[static_cast<size_t>(t)];
+    if (line.FieldCount() < 2) {
+      result = line.Index();
+      continue;
+    }
+    cp[0][writerOrder ? Rows - 1 - t : t] = {Units(line.Number(0)), 0.0f, FlippedUnits(line.Number(1))};
+  }
+  return b.footer ? result : -3;
+}
+
+int32_t MirvostanLoadText(const QString& fileName, TControlPoints& cp) {
+  const int n = (Cols - 1) * CapRows + 1;
+  const TDataBlock b = ReadDataBlock(fileName, kMirvostanHeader, kMirvostanFooter, n);
+  if (!b.header) return -2;
+  if (!b.footer) return -3;
+  if (b.count != n) return -4;
+  int32_t result = -1;
+  auto take = [&](const TTextLine& line, TVector3f& p) {
+    if (line.FieldCount() < 2) {
+      result = line.Index();
+      return;
+    }
+    p.x = FlippedUnits(line.Number(0));
+    p.y = FlippedUnits(line.Number(1));
+  };
+  size_t t = 0;
+  for (int r = CapRows; r >= 1; --r) {
+    for (int i = 0; i <= Cols - 2; ++i) take(b.lines[t++], cp[i][r]);
+    cp[Cols - 1][r] = cp[0][r];
+  }
+  take(b.lines[t], cp[0][0]);
+  for (int i = 1; i <= Cols - 1; ++i) cp[i][0] = cp[0][0];
+  return result;
+}
+
+int32_t ZelkLoadText(const QString& fileName, TControlPoints& cp) {
+  const TDataBlock b = ReadDataBlock(fileName, kZelkHeader, kZelkFooter, Rows);
+  if (!b.header || b.count != Rows) return -4;
+  int32_t result = -1;
+  for (int t = 0; t < Rows; ++t) {
+    const TTextLine& line = b.lines[static_cast<size_t>(t)];
+    const int j = Rows - 1 - t;
+    const bool pole = j == 0 || j == Rows - 1;
+    if (line.FieldCount() < (pole ? 2 : 4)) {
+      result = line.Index();
+      continue;
+    }
+    cp[0][j] = {BendUnits(line.Number(0)), 0.0f, BendUnits(line.Number(1))};
+    if (!pole) cp[HalfCol][j] = {BendUnits(line.Number(2)), 0.0f, BendUnits(line.Number(3))};
+  }
+  return b.footer ? result : -3;
+}
+
+}  // namespace tarven

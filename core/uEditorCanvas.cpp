@@ -45,11 +45,31 @@ TARVEN_PIXEL_LOOP void FillRowSpans(QRgb* row, int32_t size, const int32_t* cuts
   for (int32_t i = x; i < size; ++i) row[i] = 0xffffffffu;
 }
 
+// First t >= from with t = first + k * step (k >= 0).
+int64_t FirstLineFrom(int64_t first, int64_t step, int64_t from) {
+  if (from <= first) return first;
+  return first + (from - first + step - 1) / step * step;
+}
+
+bool IsGridRow(const TGroundLines& l, int32_t y) {
+  return l.gridStep > 0 && y >= l.gridFirst && (int64_t{y} - l.gridFirst) % l.gridStep == 0;
+}
+
+// The lines' pixels of row y between columns x0 and x1 (inclusive).
+void PutLinesInRow(QRgb* row, int32_t y, int32_t x0, int32_t x1, const TGroundLines& l) {
+  if (IsGridRow(l, y)) {
+    std::fill(row + x0, row + x1 + 1, l.gridColour | 0xff000000u);
+  } else if (l.gridStep > 0) {
+    const QRgb c = l.gridColour | 0xff000000u;
+    for (int64_t t = FirstLineFrom(l.gridFirst, l.gridStep, x0); t <= x1; t += l.gridStep) row[t] = c;
+  }
+  if (l.axisX >= x0 && l.axisX <= x1) row[l.axisX] = l.axisColour | 0xff000000u;
+}
+
 // The sides of `polygon` that cross the centres of rows 0 .. size - 1.
-std::vector<TFillSide> FillSides(const QPolygon& polygon, int32_t size) {
-  std::vector<TFillSide> sides;
+void FillSides(const QPolygon& polygon, int32_t size, std::vector<TFillSide>& sides) {
+  sides.clear();
   const int n = static_cast<int>(polygon.size());
-  sides.reserve(static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) {
     QPoint a = polygon.point(k), b = polygon.point((k + 1) % n);
     if (a.y() == b.y()) continue;
@@ -62,7 +82,18 @@ std::vector<TFillSide> FillSides(const QPolygon& polygon, int32_t size) {
         32768 + int64_t{a.x()} * 65536 + ((slope * ((int64_t{top} - a.y()) * 65536 + 32768)) >> 16);
     sides.push_back({top, bottom, x, slope});
   }
-  return sides;
+}
+
+// Working memory of the one-pass fill, kept so a redraw allocates nothing.
+struct TFillScratch {
+  std::vector<TFillSide> sides;
+  std::vector<TFillSide*> active;
+  std::vector<int32_t> cuts;
+};
+
+TFillScratch& FillScratch() {
+  thread_local TFillScratch scratch;
+  return scratch;
 }
 
 }  // namespace
@@ -109,7 +140,7 @@ QColor GridPenColor(int32_t index, int32_t kind) {
 }
 
 int32_t PrepareEditorImageFilled(QImage& image, bool show, const QImage& background, const QPolygon& polygon,
-                                 QRgb fill) {
+                                 QRgb fill, const TGroundLines& lines) {
   const int32_t size = 255 * Zoom;
   // A polygon reaching past the image's sides is clipped by the raster
   // engine; that case, and a shown picture, take the painter.
@@ -118,11 +149,14 @@ int32_t PrepareEditorImageFilled(QImage& image, bool show, const QImage& backgro
   });
   if (size <= 0 || (show && !background.isNull()) || !inside) {
     PrepareEditorImage(image, show, background);
-    if (image.isNull() || polygon.size() < 3) return size;
-    QPainter painter(&image);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QBrush(QColor::fromRgb(fill), Qt::SolidPattern));
-    painter.drawPolygon(polygon, Qt::OddEvenFill);
+    if (image.isNull()) return size;
+    if (polygon.size() >= 3) {
+      QPainter painter(&image);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(QBrush(QColor::fromRgb(fill), Qt::SolidPattern));
+      painter.drawPolygon(polygon, Qt::OddEvenFill);
+    }
+    DrawGroundLines(image, lines, image.rect());
     return size;
   }
   if (image.width() != size || image.height() != size || image.format() != QImage::Format_RGB32 ||
@@ -132,10 +166,16 @@ int32_t PrepareEditorImageFilled(QImage& image, bool show, const QImage& backgro
 
   fill |= 0xff000000u;
   // Sides sorted by their first row; the active ones are walked row by row.
-  std::vector<TFillSide> sides = polygon.size() < 3 ? std::vector<TFillSide>() : FillSides(polygon, size);
+  TFillScratch& scratch = FillScratch();
+  std::vector<TFillSide>& sides = scratch.sides;
+  if (polygon.size() < 3)
+    sides.clear();
+  else
+    FillSides(polygon, size, sides);
   std::sort(sides.begin(), sides.end(), [](const TFillSide& a, const TFillSide& b) { return a.top < b.top; });
-  std::vector<TFillSide*> active;
-  std::vector<int32_t> cuts;
+  std::vector<TFillSide*>& active = scratch.active;
+  std::vector<int32_t>& cuts = scratch.cuts;
+  active.clear();
   active.reserve(sides.size());
   cuts.reserve(sides.size());
   size_t next = 0;
@@ -156,9 +196,22 @@ int32_t PrepareEditorImageFilled(QImage& image, bool show, const QImage& backgro
       if (s->bottom > y) active[kept++] = s;
     }
     active.resize(kept);
-    FillRowSpans(reinterpret_cast<QRgb*>(bits + y * stride), size, cuts.data(), cuts.size(), fill);
+    // Lines are laid while the row is still in the cache: a grid row is all
+    // line, other rows get the ground and then the lines' columns.
+    auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+    if (!IsGridRow(lines, y)) FillRowSpans(row, size, cuts.data(), cuts.size(), fill);
+    PutLinesInRow(row, y, 0, size - 1, lines);
   }
   return size;
+}
+
+void DrawGroundLines(QImage& image, const TGroundLines& lines, const QRect& within) {
+  if (image.isNull() || image.format() != QImage::Format_RGB32) return;
+  if (lines.gridStep <= 0 && lines.axisX < 0) return;
+  const QRect r = within & image.rect();
+  if (r.isEmpty()) return;
+  for (int32_t y = r.top(); y <= r.bottom(); ++y)
+    PutLinesInRow(reinterpret_cast<QRgb*>(image.scanLine(y)), y, r.left(), r.right(), lines);
 }
 
 void SetGridPenColor(int32_t index, QColor& pen, int32_t kind) { pen = GridPenColor(index, kind); }

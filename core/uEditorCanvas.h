@@ -35,12 +35,28 @@ int32_t PrepareEditorImage(QImage& image, bool show, const QImage& background);
 // in grey (204, 204, 204) on white. Returns the size.
 int32_t PrepareEditorImagePoly(QImage& image, bool show, const QImage& background, const QPolygon& polygon);
 
+// Straight one-pixel lines over the whole image: when gridStep > 0, a column
+// and a row in gridColour at gridFirst and every gridStep pixels after it; then,
+// when axisX >= 0, the column axisX in axisColour (over the grid).
+struct TGroundLines {
+  int32_t gridFirst = 0;
+  int32_t gridStep = 0;
+  QRgb gridColour = 0;
+  int32_t axisX = -1;
+  QRgb axisColour = 0;
+};
+
 // As PrepareEditorImage, then `polygon` (image pixels) filled in `fill` by the
 // odd-even rule, with the pixels QPainter's unantialiased drawPolygon without
-// pen gives. On a white ground with every corner inside the image, the ground
-// and the polygon are written in one pass, each pixel once. Returns the size.
+// pen gives, then `lines` over both. On a white ground with every corner inside
+// the image, the ground, the polygon and the lines are written in one pass,
+// each row once. Working memory is kept from call to call. Returns the size.
 int32_t PrepareEditorImageFilled(QImage& image, bool show, const QImage& background, const QPolygon& polygon,
-                                 QRgb fill);
+                                 QRgb fill, const TGroundLines& lines = {});
+
+// Draws the pixels of `lines` that lie in `within` (clipped to the image):
+// puts them back where something was drawn over them.
+void DrawGroundLines(QImage& image, const TGroundLines& lines, const QRect& within);
 
 // Loads the picture in `fileName` (any format of LoadPicture), stretches it to
 // 512 x 512 with Lanczos-3 (aspect not kept) and stores it in `background`

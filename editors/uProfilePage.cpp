@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "uEditorCanvas.h"
 
@@ -49,14 +50,39 @@ void DrawSnapGrid(QPainter& painter, int32_t size) {
   }
 }
 
+namespace {
+
+// One-pixel pen and solid brush of a colour. The few colours of the pages
+// are made once and then shared: a pen recoloured or a brush made per mark
+// or line would allocate on every redraw.
+struct TPenBrush {
+  QPen pen;
+  QBrush brush;
+};
+
+TPenBrush PenBrush(const QColor& colour) {
+  constexpr size_t kKept = 8;  // the outline greys, black and the index colours
+  thread_local std::vector<TPenBrush> kept;
+  for (const TPenBrush& s : kept)
+    if (s.pen.color() == colour) return s;
+  TPenBrush made{QPen(colour, 1), QBrush(colour, Qt::SolidPattern)};
+  if (kept.size() < kKept) kept.push_back(made);
+  return made;
+}
+
+}  // namespace
+
+QPen OnePixelPen(const QColor& colour) { return PenBrush(colour).pen; }
+
 void DrawPolyline(QPainter& painter, const QPoint* pts, int n, const QColor& colour) {
-  painter.setPen(QPen(colour, 1));
+  const TPenBrush style = PenBrush(colour);
+  painter.setPen(style.pen);
   for (int k = 0; k + 1 < n; ++k) {
     const QPoint a = pts[k], b = pts[k + 1];
     if (a.x() == b.x() || a.y() == b.y())
       painter.fillRect(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                              QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
-                       colour);
+                       style.brush);
     else
       painter.drawLine(a, b);
   }
@@ -79,10 +105,10 @@ void DrawLineOpen(QPainter& painter, QPoint a, QPoint b, const QColor& colour) {
 }
 
 void DrawPointMark(QPainter& painter, QPoint c, int32_t row, bool selected) {
-  const QColor colour = GridPenColor(row, 1);
-  painter.setPen(QPen(colour, 1));
+  const TPenBrush style = PenBrush(GridPenColor(row, 1));
+  painter.setPen(style.pen);
   if (selected)
-    painter.setBrush(QBrush(colour, Qt::SolidPattern));
+    painter.setBrush(style.brush);
   else
     painter.setBrush(Qt::NoBrush);
   const int32_t p = PointerSize;

@@ -62,6 +62,10 @@ bool NearPointer(TScreenPoint s, int32_t X, int32_t Y);
 // then every SnapGrid * Zoom below `size`, each across the whole image.
 void DrawSnapGrid(QPainter& painter, int32_t size);
 
+// A one-pixel pen of the colour; those of the pages' own colours are shared,
+// not made anew.
+QPen OnePixelPen(const QColor& colour);
+
 // A 1-pixel polyline through n points, both ends of each segment included.
 // Vertical and horizontal segments are filled as 1-pixel rectangles: the
 // same pixels as the stroked line, without the per-row cost of the stroker.

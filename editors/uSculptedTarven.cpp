@@ -169,7 +169,8 @@ void TarvenDraw(const TSPCtrlState& cs, QImage& image, const QImage& background)
 
   // Bottom pole, inner shown rows upward, top pole, then the inner rows
   // mirrored about the axis from the top down.
-  QPolygon outline(2 * inner + 2);
+  thread_local QPolygon outline;  // kept: a redraw allocates no new one
+  outline.resize(2 * inner + 2);
   const int32_t mirror = 254 * z;
   auto put = [&](int k, int j) {
     const TScreenPoint s = ScreenOf(cs.CP[0][j]);
@@ -183,10 +184,20 @@ void TarvenDraw(const TSPCtrlState& cs, QImage& image, const QImage& background)
     outline.setPoint(inner + 1 + k, mirror - q.x(), q.y());
   }
 
-  // The ground and the silhouette's inside, in one pass over the image.
+  // The ground, the silhouette's inside, the snap grid and the axis, in one
+  // pass over the image: a long line drawn down the rows one pixel at a time
+  // touches as many cache lines as the image has rows.
+  TGroundLines lines;
+  if (SnapGrid > 0) {
+    lines.gridFirst = (SnapGrid - 1) * z;
+    lines.gridStep = SnapGrid * z;
+    lines.gridColour = qRgb(192, 192, 192);
+  }
+  lines.axisX = 127 * z;
+  lines.axisColour = qRgb(0, 0, 0);
   const QColor silhouette(0xEE, 0xEE, 0xEE);
   const int32_t size =
-      PrepareEditorImageFilled(image, ShowBackground[kLathePage], background, outline, silhouette.rgb());
+      PrepareEditorImageFilled(image, ShowBackground[kLathePage], background, outline, silhouette.rgb(), lines);
   if (size <= 0 || image.isNull()) return;  // no zoom, no image to paint on
 
   QPainter painter(&image);
@@ -196,10 +207,15 @@ void TarvenDraw(const TSPCtrlState& cs, QImage& image, const QImage& background)
   const QPoint closing[2] = {outline.point(2 * inner + 1), outline.point(0)};
   DrawPolyline(painter, outline.constData() + inner + 1, inner + 1, silhouette);
   DrawPolyline(painter, closing, 2, silhouette);
-
-  // The axis, like the grid lines, runs straight down: a one pixel wide rectangle.
-  DrawSnapGrid(painter, size);
-  painter.fillRect(QRect(127 * z, 0, 1, 256 * z), Qt::black);
+  // The grid and the axis lie above the outline: they are put back where its
+  // segments crossed them. The raster painter draws straight into the
+  // image's memory, so this needs no second painter.
+  for (int k = inner + 1; k <= 2 * inner + 1; ++k) {
+    const QPoint a = outline.point(k), b = outline.point(k == 2 * inner + 1 ? 0 : k + 1);
+    DrawGroundLines(image, lines,
+                    QRect(QPoint(std::min(a.x(), b.x()) - 1, std::min(a.y(), b.y()) - 1),
+                          QPoint(std::max(a.x(), b.x()) + 1, std::max(a.y(), b.y()) + 1)));
+  }
 
   // A polyline leaves out its very last point: the top pole keeps what lies
   // under it (the silhouette's outline or the axis).
@@ -208,7 +224,7 @@ void TarvenDraw(const TSPCtrlState& cs, QImage& image, const QImage& background)
   const QRgb underPole = poleOnImage ? image.pixel(topPole) : 0;
   DrawPolyline(painter, outline.constData(), inner + 2, Qt::black);
   if (poleOnImage) {
-    painter.setPen(QPen(QColor::fromRgb(underPole), 1));
+    painter.setPen(OnePixelPen(QColor::fromRgb(underPole)));
     painter.drawPoint(topPole);
   }
 

@@ -327,3 +327,68 @@ TEST_F(LatheDraw, OnePassPageEqualsPainterPage) {
     EXPECT_GT(CountColour(image, kShade), 100000);
   }
 }
+
+// ---- the layers in their order ----
+
+namespace {
+
+// The page as drawn layer by layer with the painter alone: ground and
+// silhouette, its mirrored outline, the snap grid, the axis, the profile.
+// Marks are left out: the caller compares pixels outside them only.
+QImage LayeredPage(const TSPCtrlState& cs) {
+  const int z = Zoom, size = 255 * z;
+  QPolygon side;
+  for (int j = 0; j < Rows; ++j)
+    side << QPoint(TarvenScreenX(cs.CP[0][j].x, cs.CP[0][j].y), CoordToScreen(cs.CP[0][j].z));
+  QPolygon outline = side;
+  for (int j = Rows - 2; j >= 1; --j) outline << QPoint(254 * z - side[j].x(), side[j].y());
+  QImage img = PaintedGround(outline, 0xffeeeeeeu);
+  QPainter painter(&img);
+  painter.setPen(QPen(QColor(0xee, 0xee, 0xee), 1));
+  for (int k = Rows - 1; k < outline.size(); ++k) painter.drawLine(outline[k], outline[(k + 1) % outline.size()]);
+  for (int t = (SnapGrid - 1) * z; SnapGrid > 0 && t < size; t += SnapGrid * z) {
+    painter.fillRect(QRect(t, 0, 1, size), QColor(192, 192, 192));
+    painter.fillRect(QRect(0, t, size, 1), QColor(192, 192, 192));
+  }
+  painter.fillRect(QRect(127 * z, 0, 1, 256 * z), Qt::black);
+  painter.setPen(QPen(Qt::black, 1));
+  for (int j = 0; j + 1 < Rows; ++j) painter.drawLine(side[j], side[j + 1]);
+  return img;
+}
+
+}  // namespace
+
+class LatheLayers : public LatheTableFixture<GridCase> {};
+
+// The grid and the axis lie over the silhouette's outline, also where a
+// slanted outline crosses them, and under the profile.
+TEST_P(LatheLayers, GridOverOutlineUnderProfile) {
+  const GridCase c = GetParam();
+  Zoom = c.zoom;
+  Select({3, 7, 12, 16, 21, 26, 30});
+  for (auto [dx, dy] : {std::pair{-40, 13}, std::pair{37, -9}}) {
+    SnapGrid = 0;
+    TarvenMove(cs, dx, dy);  // unsnapped: slanted segments everywhere
+    SnapGrid = c.snap;
+    QImage image;
+    TarvenDraw(cs, image, QImage());
+    const QImage layered = LayeredPage(cs);
+    ASSERT_EQ(image.size(), layered.size());
+    const int p = PointerSize + 1;
+    int differing = 0, compared = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        bool onMark = false;
+        for (int j = 0; j < Rows && !onMark; ++j) onMark = std::abs(x - X(j)) <= p && std::abs(y - Y(j)) <= p;
+        if (onMark) continue;
+        ++compared;
+        differing += image.pixel(x, y) != layered.pixel(x, y);
+      }
+    EXPECT_EQ(differing, 0) << dx << "," << dy;
+    EXPECT_GT(compared, image.width() * image.height() / 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LatheLayers,
+                         ::testing::Values(GridCase{4, 1, 0, 0}, GridCase{1, 2, 0, 0}, GridCase{3, 3, 0, 0},
+                                           GridCase{8, 2, 0, 0}, GridCase{0, 2, 0, 0}));

@@ -21,7 +21,7 @@ namespace tarven {
 namespace {
 
 constexpr int kCell = kPointGridPitch - 1;  // 28
-constexpr int kFontPixels = 15;
+constexpr int kLineHeight = 15;  // the font's height: ascent plus descent
 constexpr QRgb kFrameBlue = 0xff0000ffu;
 constexpr char kLabelChars[] = "0123456789ABCDEFG";
 constexpr int kGlyphCount = 17;
@@ -45,22 +45,38 @@ struct TInk {
 
 struct TGlyph {
   int left = 0, top = 0, right = 0, bottom = 0;  // bounds of the pixels, right and bottom exclusive
+  int advance = 0;                               // width of its text box
   std::vector<TInk> ink;
 };
 
-using TGlyphs = std::array<TGlyph, kGlyphCount>;
+struct TGlyphs {
+  std::array<TGlyph, kGlyphCount> glyph;
+  int boxHeight = 0;  // height of every text box
+};
+
+// DejaVu Sans at the largest pixel size whose text line is at most kLineHeight.
+QFont LabelFont() {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setStyleStrategy(QFont::NoSubpixelAntialias);
+  for (int size = kLineHeight; size > 1; --size) {
+    font.setPixelSize(size);
+    const QFontMetrics fm(font);
+    if (fm.ascent() + fm.descent() <= kLineHeight) break;
+  }
+  return font;
+}
 
 TGlyphs RenderGlyphs() {
   TGlyphs glyphs;
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPixelSize(kFontPixels);
-  font.setStyleStrategy(QFont::NoSubpixelAntialias);
+  const QFont font = LabelFont();
   const QFontMetrics fm(font);
+  glyphs.boxHeight = fm.ascent() + fm.descent();
   constexpr int kMargin = 3;  // room for side bearings that reach outside the advance
   for (int k = 0; k < kGlyphCount; ++k) {
     const QString text{QChar(kLabelChars[k])};
-    TGlyph& g = glyphs[static_cast<size_t>(k)];
-    QImage img(fm.horizontalAdvance(text) + 2 * kMargin, fm.height(), QImage::Format_ARGB32_Premultiplied);
+    TGlyph& g = glyphs.glyph[static_cast<size_t>(k)];
+    g.advance = fm.horizontalAdvance(text);
+    QImage img(g.advance + 2 * kMargin, glyphs.boxHeight, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     {
       QPainter p(&img);
@@ -129,6 +145,15 @@ TARVEN_PIXEL_LOOP void FillRect(const TPixels& px, int x, int y, int w, int h, Q
   }
 }
 
+// A label as text on a solid brush: its text box in the cell colour, then
+// the glyph. A later label's box covers what an earlier one drew there.
+void DrawLabel(const TPixels& px, const TGlyphs& glyphs, int k, int x, int y, QRgb cell, QRgb ink) {
+  const TGlyph& g = glyphs.glyph[static_cast<size_t>(k)];
+  const int w = std::min(g.advance, px.width - x), h = std::min(glyphs.boxHeight, px.height - y);
+  if (x >= 0 && y >= 0 && w > 0 && h > 0) FillRect(px, x, y, w, h, cell);
+  BlendGlyph(px, g, x, y, ink);
+}
+
 QRgb ButtonFace() {
   if (qGuiApp) return QGuiApplication::palette().color(QPalette::Button).rgb();
   return qRgb(240, 240, 240);
@@ -171,12 +196,13 @@ void DrawPointGrid(const TSPCtrlState& cs, QImage& image) {
       }
       int32_t r = 0, g = 0, b = 0;
       PointToRGB(cs.CP, c, l, r, g, b);
-      FillRect(px, x + 1, y + 1, kCell, kCell, qRgb(r & 0xff, g & 0xff, b & 0xff));
+      const QRgb cell = qRgb(r & 0xff, g & 0xff, b & 0xff);
+      FillRect(px, x + 1, y + 1, kCell, kCell, cell);
       if (!glyphs) continue;
       const int32_t luma = RoundToInt(static_cast<float>(0.299 * r + 0.587 * g + 0.114 * b));
       const QRgb ink = luma > 127 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
-      BlendGlyph(px, (*glyphs)[static_cast<size_t>(colGlyph)], x + 8, y + 7, ink);
-      BlendGlyph(px, (*glyphs)[static_cast<size_t>(rowGlyph[static_cast<size_t>(l)])], x + 15, y + 7, ink);
+      DrawLabel(px, *glyphs, colGlyph, x + 8, y + 7, cell, ink);
+      DrawLabel(px, *glyphs, rowGlyph[static_cast<size_t>(l)], x + 15, y + 7, cell, ink);
     }
   }
 }

@@ -28,7 +28,9 @@ void PointToRGB(const TControlPoints& CP, int32_t col, int32_t row, int32_t& R, 
 // Sizes `image` to 29(Cols-1)+1 x 29 Rows+1 (Format_RGB32) and draws the page:
 // button-face ground, a blue frame around every selected point's cell, each
 // cell in the colour (R, G, B) of its point, with ColumnLabel(i) and RowLabel(l)
-// in 15-pixel DejaVu Sans, black on bright cells and white on dark ones.
+// in DejaVu Sans whose text line (ascent plus descent) is 15 pixels high,
+// black on bright cells and white on dark ones, each on an opaque box of the
+// cell colour (the row label's box covers the edge of the column label).
 // Labels need a QGuiApplication; without one the cells are drawn unlabelled.
 void DrawPointGrid(const TSPCtrlState& cs, QImage& image);
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "uEditorCanvas.h"
 #include "uFreeForm.h"
 #include "uPointGrid.h"
 #include "uSculptedPrim.h"
@@ -134,16 +136,30 @@ TEST_F(PointGridTest, SelectedPointsAreFramedInBlue) {
 
 // ---- Labels
 
-// Renders a cell with the two labels as the page should show them.
+// The label font: a text line (ascent plus descent) of 15 pixels.
+QFont LineHeight15Font() {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  for (int size = 30; size > 1; --size) {
+    font.setPixelSize(size);
+    const QFontMetrics fm(font);
+    if (fm.ascent() + fm.descent() == 15) break;
+  }
+  return font;
+}
+
+// Renders a cell with the two labels as the page should show them: text on
+// an opaque background of the cell colour, the row label after the column
+// label.
 QImage ReferenceCell(QRgb cell, QRgb ink, QChar colLabel, QChar rowLabel) {
   QImage img(P - 1, P - 1, QImage::Format_RGB32);
   img.fill(cell);
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPixelSize(15);
+  const QFont font = LineHeight15Font();
   const QFontMetrics fm(font);
   QPainter p(&img);
   p.setFont(font);
   p.setPen(QColor(ink));
+  p.setBackgroundMode(Qt::OpaqueMode);
+  p.setBackground(QColor(cell));
   p.drawText(7, 6 + fm.ascent(), QString(colLabel));
   p.drawText(14, 6 + fm.ascent(), QString(rowLabel));
   return img;
@@ -199,6 +215,43 @@ INSTANTIATE_TEST_SUITE_P(Cells, LabelTable,
                                            LabelCase{0, 0, 32, "0G"}, LabelCase{0, 20, 0, "A0"},
                                            LabelCase{1, 32, 16, "0G"}, LabelCase{1, 33, 9, "04"},
                                            LabelCase{3, 255, 2, "F1"}));
+
+// The labels are drawn as the reference draws them, pixel for pixel up to
+// the blending of the glyph edges.
+TEST_F(PointGridTest, LabelsMatchTextOfA15PixelLineOnTheCellColour) {
+  ASSERT_EQ(QFontMetrics(LineHeight15Font()).ascent() + QFontMetrics(LineHeight15Font()).descent(), 15);
+  New(0);
+  QImage img;
+  DrawPointGrid(*cs, img);
+  for (int i : {0, 1, 10, 15, 31})
+    for (int l : {0, 1, 10, 16, 32}) {
+      const QRgb cell = img.pixel(P * i + 1, P * l + 1);
+      const QRgb ink = qGray(cell) > 127 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+      const QImage ref = ReferenceCell(cell, ink, ColumnLabel(i).at(0), RowLabel(l).at(0));
+      int worst = 0;
+      for (int y = 0; y < ref.height(); ++y)
+        for (int x = 0; x < ref.width(); ++x) {
+          const QRgb a = img.pixel(P * i + 1 + x, P * l + 1 + y), b = ref.pixel(x, y);
+          worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                            std::abs(qBlue(a) - qBlue(b))});
+        }
+      EXPECT_LE(worst, 24) << i << "," << l;
+    }
+}
+
+// The row label's box starts 7 pixels right of the column label and covers
+// it from there: right of that edge a cell does not depend on its column label.
+TEST_F(PointGridTest, RowLabelBoxCoversTheColumnLabelsEdge) {
+  New(0);
+  for (int k = 0; k < Cols; ++k)
+    for (int r = 0; r < Rows; ++r) cs->CP[k][r] = {0.0f, 0.0f, 0.0f};
+  QImage img;
+  DrawPointGrid(*cs, img);
+  for (int l : {1, 8, 32}) {
+    const QImage first = img.copy(15, P * l, P - 15, P);
+    for (int i = 1; i < 16; ++i) EXPECT_EQ(img.copy(P * i + 15, P * l, P - 15, P), first) << i << "," << l;
+  }
+}
 
 // Darkest and lightest pixel of the label area of a cell.
 std::pair<int, int> InkRange(const QImage& img, int i, int l) {

@@ -24,7 +24,8 @@ extern TFormatSettings PrimFormatSettings;
 void InitPrimFormatSettings();
 
 // Fixed-point text of v with the given number of decimals (0..30): a "-" before
-// a negative value whose text is not all zeros, no blanks, no grouping; halves
+// a value with a negative sign, as "%f" prints it (-1e-16 and -0.0 give
+// "-0.00000000"), no blanks, no grouping; halves
 // of the last place go away from zero. Infinities and NaN give "INF", "-INF", "NAN".
 QString FormatFixed(double v, int decimals, const TFormatSettings& fs = PrimFormatSettings);
 

@@ -66,10 +66,9 @@ QString FormatFixed(double v, int decimals, const TFormatSettings& fs) {
     text.assign(buf, r.ptr);
   }
 
-  const bool allZero = text.find_first_not_of("0.") == std::string::npos;
   QString out;
   out.reserve(static_cast<qsizetype>(text.size()) + 1);
-  if (std::signbit(v) && !allZero) out += u'-';
+  if (std::signbit(v)) out += u'-';
   for (char ch : text) out += (ch == '.') ? fs.DecimalSeparator : QChar(ch);
   return out;
 }

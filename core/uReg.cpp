@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QString>
 #include <QVariant>
+#include <cmath>
 #include <cstring>
 
 namespace tarven {
@@ -41,8 +42,9 @@ bool ReadBool(const QSettings& s, const char* name, bool current) {
   return ReadInteger(s, name, current ? 1 : 0) != 0;
 }
 
-// An IEEE double stored as its 8 bytes, little-endian.
-double ReadDouble(const QSettings& s, const char* name, double current) {
+// An IEEE double stored as its 8 bytes, little-endian, that is a finite
+// number above 0; anything else keeps the current value.
+double ReadPositiveDouble(const QSettings& s, const char* name, double current) {
   const QVariant v = s.value(QString::fromLatin1(name));
   if (!v.isValid() || v.typeId() != QMetaType::QByteArray) return current;
   const QByteArray bytes = v.toByteArray();
@@ -51,7 +53,7 @@ double ReadDouble(const QSettings& s, const char* name, double current) {
   for (int i = 7; i >= 0; --i) bits = (bits << 8) | static_cast<uint8_t>(bytes[i]);
   double value;
   std::memcpy(&value, &bits, sizeof value);
-  return value;
+  return std::isfinite(value) && value > 0.0 ? value : current;
 }
 
 QByteArray DoubleBytes(double value) {
@@ -81,7 +83,7 @@ void LoadSettings() {
   RotateDegree = ReadInteger(s, "RotateDegree", RotateDegree);
   TwistDegree = ReadInteger(s, "TwistDegree", TwistDegree);
   MaximizedWindow = ReadBool(s, "Maximized Window", MaximizedWindow);
-  PreViewZoom = ReadDouble(s, "PreViewZoom", PreViewZoom);
+  PreViewZoom = ReadPositiveDouble(s, "PreViewZoom", PreViewZoom);
   TgaSize = ReadInteger(s, "TgaSize", TgaSize);
   SculptTransparent = ReadBool(s, "SculptTransparent", SculptTransparent);
   s.endGroup();

@@ -19,10 +19,11 @@ void CopyPolesToColumns(TControlPoints& cp) {
   }
 }
 
-int32_t RoundPixel(double v) {
-  const float f = static_cast<float>(v);
-  if (std::isnan(f)) return 0;
-  const double n = std::nearbyint(static_cast<double>(f));
+int32_t RoundPixel(double v) { return RoundToInt32(static_cast<double>(static_cast<float>(v))); }
+
+int32_t RoundToInt32(double v) {
+  if (std::isnan(v)) return 0;
+  const double n = std::nearbyint(v);
   if (n <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
   if (n >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(n);

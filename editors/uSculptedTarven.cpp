@@ -30,7 +30,7 @@ TScreenPoint ScreenOf(const TVector3f& p) { return ClampScreen(TarvenScreenX(p.x
 
 int32_t TarvenScreenX(float x, float y) {
   const double r = Radius({x, y, 0.0f});
-  return RoundPixel((127.0 * r + 127.0) * Zoom);
+  return RoundToInt32((127.0 * r + 127.0) * Zoom);
 }
 
 bool TarvenPointDown(TSPCtrlState& cs, int32_t X, int32_t Y, bool Add) {

@@ -91,9 +91,7 @@ void ZelkMove(TSPCtrlState& cs, int32_t DX, int32_t DY) {
   // Snapping is idempotent, so one pass after the moves leaves every moved
   // point where a snap after each of them would.
   if (moved && SnapGrid > 0) SnapToGrid(cs);
-  ZelkUpdateRings(cs);
-  ClampPoints(cs.CP);
-  UpdateCtrlState(cs);
+  ZelkFollowRings(cs);
 }
 
 void ZelkSelectAll(TSPCtrlState& cs) {

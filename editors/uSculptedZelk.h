@@ -79,6 +79,10 @@ void ZelkBuildGrid(TControlPoints& cp);
 // clamping, no seal.
 void ZelkUpdateRings(TSPCtrlState& cs);
 
+// ZelkUpdateRings, ClampPoints and UpdateCtrlState: the end of every edit of
+// edit points on this page.
+void ZelkFollowRings(TSPCtrlState& cs);
+
 // ---- point operations and presets ----
 // Each works from CP (expecting DP = CP on entry) and, except the pillar
 // preset, ends with the ring pipeline: ZelkUpdateRings, ClampPoints,

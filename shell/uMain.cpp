@@ -89,6 +89,7 @@ void TMainFrm::FormCreate() {
   RunCommand(this, [this] { UBufInit(UBuf, CS); });
   RunCommand(this, [this] { TabControlChange(); });
   if (MaximizedWindow) setWindowState(windowState() | Qt::WindowMaximized);
+  RunCommand(this, [this] { LoadPlugins(); });
 }
 
 // One guarded sequence: a step that fails is reported and skips the rest.
@@ -101,6 +102,7 @@ void TMainFrm::FormDestroy() {
     BitmapZelk = QImage();
     SaveSettings(windowState().testFlag(Qt::WindowMaximized));
   });
+  UnloadPlugins();
 }
 
 void TMainFrm::DrawPage() {

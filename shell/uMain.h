@@ -169,8 +169,16 @@ class TMainFrm : public QMainWindow {
   void LoadTexture(const QString& FileName);
 
   // ---- Plug-in host (uPluginHost.cpp) ----
+  // The libraries of the "*.plg" files in the program's folder (or in folder)
+  // that export PluginName, in name order, each under Tools with Tag = its
+  // index in PluginHandles; Tools is hidden when there is none.
   void LoadPlugins();
+  void LoadPlugins(const QString& folder);
+  // Frees every plug-in library; their Tools entries then do nothing.
   void UnloadPlugins();
+  // Runs the plug-in of Sender's Tag on CS. On true: aspect ratio, grid
+  // texture, clamp, seams and poles, panel 0, redraw, mesh, one undo step; on
+  // false (or an exception) CS is put back as it was before the call.
   void PluginExecute(QAction* Sender);
   std::vector<QLibrary*> PluginHandles;  // index = the Tag of the plug-in's action
 

@@ -100,8 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FixedCase{0.005859375, 8, "0.00585938"},     // not to the even digit
                       FixedCase{9.5, 0, "10"},                      // carry into a new digit
                       FixedCase{0.125, 2, "0.13"}, FixedCase{-99.875, 2, "-99.88"},
-                      FixedCase{-1e-10, 8, "0.00000000"},          // no sign on a zero text
-                      FixedCase{-0.0, 8, "0.00000000"}, FixedCase{2.5, 0, "3"}, FixedCase{1e20, 2, "100000000000000000000.00"},
+                      FixedCase{-1e-10, 8, "-0.00000000"},         // a negative value keeps its sign
+                      FixedCase{-1e-16, 8, "-0.00000000"}, FixedCase{-0.0, 8, "-0.00000000"},
+                      FixedCase{0.0, 8, "0.00000000"},
+                      FixedCase{-0.000000005, 8, "-0.00000001"},   // the tie of the last place FixedCase{2.5, 0, "3"}, FixedCase{1e20, 2, "100000000000000000000.00"},
                       FixedCase{static_cast<double>(0.1f), 8, "0.10000000"}));
 
 TEST(ObjNumbers, DecimalSeparatorStaysPointUnderAnotherLocale) {
@@ -162,7 +164,8 @@ TEST_F(ObjFile, NewModelWritesHeaderVerticesAndFaces) {
   EXPECT_EQ(lines[3], "g SOLTU_default");
   // Bottom pole of the default can: (0, 0, -96/127).
   EXPECT_EQ(lines[4], "v 0.00000000 0.00000000 -0.75590551");
-  EXPECT_EQ(lines[4 + 993], "v 0.00000000 0.00000000 0.75590551");
+  // Top pole: its y is -0.0, which "%1.8f" prints with its sign.
+  EXPECT_EQ(lines[4 + 993], "v 0.00000000 -0.00000000 0.75590551");
   EXPECT_EQ(lines[4 + 994], "f 1// 3// 2//");
   EXPECT_EQ(lines.back(), "f 993// 994// 992//");
 }
@@ -208,6 +211,33 @@ TEST_P(ObjCounts, FacesCoverTheMeshOutward) {
   }
   EXPECT_EQ(static_cast<int>(v.size()), row.vertices);
   EXPECT_EQ(faces, row.faces);
+}
+
+// Each coordinate of the default shape is written with a "-" exactly when its
+// sign is negative, also where it rounds to zero; at AR 0 that gives 32 such
+// zeros.
+TEST_P(ObjCounts, NegativeCoordinatesKeepTheirSign) {
+  const CountRow row = GetParam();
+  auto cs = NewModel(row.ar);
+  std::vector<float> coords;
+  const auto add = [&coords](const TVector3f& p) { coords.insert(coords.end(), {p.x, p.y, p.z}); };
+  add(cs->CP[0][0]);
+  for (int r = 1; r <= Rows - 2; ++r)
+    for (int i = 0; i <= Cols - 2; ++i) add(cs->CP[i][r]);
+  add(cs->CP[Cols - 1][Rows - 1]);
+  std::vector<QByteArray> fields;
+  for (const QByteArray& l : CrLfLines(SavedModel(row.ar)))
+    if (l.startsWith("v "))
+      for (const QByteArray& f : l.split(' ').mid(1)) fields.push_back(f);
+  ASSERT_EQ(fields.size(), coords.size());
+  int negativeZeros = 0;
+  for (size_t k = 0; k < fields.size(); ++k) {
+    EXPECT_EQ(fields[k].startsWith('-'), std::signbit(coords[k])) << k << " " << fields[k].constData();
+    if (fields[k] == "-0.00000000") ++negativeZeros;
+  }
+  if (row.ar == 0) {
+    EXPECT_EQ(negativeZeros, 32);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllRatios, ObjCounts,

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QSettings>
+#include <cstring>
+#include <limits>
 #include <ostream>
 
 #include "SettingsDefaults.h"
@@ -162,4 +164,31 @@ TEST_F(Settings, BooleansReadAsIntegers) {
   WriteSetting("SculptTransparent", QStringLiteral("0"));
   LoadSettings();
   EXPECT_FALSE(SculptTransparent);
+}
+
+// A stored PreViewZoom is taken only when it is a finite number above 0.
+TEST_F(Settings, PreViewZoomOnlyFinitePositive) {
+  const auto bytesOf = [](double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    QByteArray b(8, '\0');
+    for (int i = 0; i < 8; ++i) b[i] = char((bits >> (8 * i)) & 0xFF);
+    return b;
+  };
+  const struct {
+    double stored;
+    double expected;
+  } cases[] = {{std::numeric_limits<double>::quiet_NaN(), 1.5},  {std::numeric_limits<double>::infinity(), 1.5},
+               {-std::numeric_limits<double>::infinity(), 1.5}, {0.0, 1.5},
+               {-0.0, 1.5},                                     {-1.02, 1.5},
+               {2.5, 2.5},                                      {std::numeric_limits<double>::denorm_min(),
+                                                                 std::numeric_limits<double>::denorm_min()}};
+  for (const auto& c : cases) {
+    WriteSetting("PreViewZoom", bytesOf(c.stored));
+    WriteSetting("TgaSize", QStringLiteral("64"));
+    PreViewZoom = 1.5;
+    LoadSettings();
+    EXPECT_EQ(PreViewZoom, c.expected) << c.stored;
+    EXPECT_EQ(TgaSize, 64);  // the values after it are still read
+  }
 }

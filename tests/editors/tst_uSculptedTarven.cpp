@@ -40,7 +40,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{-0.6f, 0.8f, 3, 762},   // radius 1 on the far side
                       ScreenCase{0.5f, 0.0f, 1, 190},    // 190.5: halves go to even
                       ScreenCase{-0.5f, 0.0f, 3, 572},   // 571.5
-                      ScreenCase{0.0f, 0.5f, 2, 381}));  // 381 exactly
+                      ScreenCase{0.0f, 0.5f, 2, 381},    // 381 exactly
+                      // Just off a half pixel: the double decides, never its float32.
+                      ScreenCase{float(0.5 / 127), 0.0f, 1, 127},    // 127.4999999981
+                      ScreenCase{0.0f, float(2.5 / 127), 1, 129},    // 129.4999999907
+                      ScreenCase{float(1.5 / 127), 0.0f, 3, 385},    // 385.4999999832
+                      ScreenCase{float(126.5 / 127), 0.0f, 3, 761}));  // 760.5000007153
 
 TEST_F(LatheFixture, ScreenXOfBrokenCoordinateIsDefined) {
   Zoom = 8;

@@ -16,25 +16,10 @@
 #include <vector>
 
 #include "LatheFixture.h"
+#include "PagePixels.h"
 
 using namespace tarven;
 using namespace tarven::test;
-
-namespace {
-
-constexpr QRgb kWhite = 0xffffff, kBlack = 0x000000, kShade = 0xeeeeee, kSilver = 0xc0c0c0;
-constexpr QRgb kRed = 0xff0000, kBlue = 0x0000ff, kGrey = 0x808080, kMagenta = 0xff00ff;
-
-QRgb Px(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xffffffu; }
-
-int CountColour(const QImage& img, QRgb colour) {
-  int n = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) n += Px(img, x, y) == colour;
-  return n;
-}
-
-}  // namespace
 
 class LatheDraw : public LatheFixture {
  protected:
@@ -130,6 +115,24 @@ TEST_F(LatheDraw, PointFarOffImageIsSkipped) {
   EXPECT_EQ(Px(image, 127, 150), kBlack);
   EXPECT_EQ(Px(image, X(16) - 3, Y(16) + 1), kRed);
   EXPECT_EQ(Px(image, 60, 127), kShade);
+}
+
+// A profile point a hair inside half a pixel from the axis (x = 0.5/127 as
+// float32, 127.4999999981 at Zoom 1) is drawn where one on the axis is: its
+// mark, the profile through it and the silhouette's corners, pixel for pixel;
+// and the pointer finds it where it finds that one.
+TEST_F(LatheDraw, PointJustInsideHalfAPixelDrawsOnItsRoundedColumn) {
+  Zoom = 1;
+  Select({10});
+  cs.CP[0][10].x = 0.0f;
+  Draw();
+  const QImage onAxis = image;
+  cs.CP[0][10].x = float(0.5 / 127);
+  Draw();
+  EXPECT_EQ(image, onAxis);
+  const int p = PointerSize;
+  EXPECT_TRUE(TarvenPointDown(cs, 127 - p, Y(10), false));
+  EXPECT_FALSE(TarvenPointDown(cs, 128 + p, Y(10), false));
 }
 
 // ---- marks ----

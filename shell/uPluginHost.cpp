@@ -1,0 +1,117 @@
+// The plug-in host: the "*.plg" libraries of the program's folder, listed
+// under Tools and run on the live model.
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+#include <QMenu>
+#include <QMenuBar>
+#include <memory>
+
+#include "uCommand.h"
+#include "uMain.h"
+#include "uPluginInterface.h"
+
+namespace tarven {
+
+namespace {
+
+struct TLibraryRelease {
+  void operator()(QLibrary* library) const {
+    library->unload();
+    delete library;
+  }
+};
+using TLibraryHold = std::unique_ptr<QLibrary, TLibraryRelease>;
+
+// Caption of an accepted library; PluginName is called once, its text copied.
+QString PluginCaption(TPluginNameProc pluginName) {
+  const char16_t* text = pluginName();
+  return text != nullptr ? QString::fromUtf16(text) : QString();
+}
+
+// The Tools menu of the second menu bar; made, before Help, when the menus
+// have none.
+QMenu* ToolsMenu(TMainFrm& frm) {
+  if (frm.MenuTools == nullptr) {
+    QMenuBar* bar = frm.ActionMainMenuBar2;
+    QAction* help = nullptr;
+    for (QAction* item : bar->actions())
+      if (item->text() == QLatin1String("Help(&H)")) help = item;
+    frm.MenuTools = new QMenu(QStringLiteral("Tools(&T)"), bar);
+    bar->insertMenu(help, frm.MenuTools);
+  }
+  return frm.MenuTools;
+}
+
+}  // namespace
+
+void TMainFrm::LoadPlugins() { LoadPlugins(QCoreApplication::applicationDirPath()); }
+
+void TMainFrm::LoadPlugins(const QString& folder) {
+  const QDir dir(folder);
+  const QStringList names =
+      dir.entryList({QStringLiteral("*.plg")}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDir::Name);
+  QMenu* tools = ToolsMenu(*this);
+  QAction* previous = nullptr;
+  for (const QString& name : names) {
+    TLibraryHold library(new QLibrary(dir.absoluteFilePath(name)));
+    const auto pluginName = reinterpret_cast<TPluginNameProc>(library->resolve(kPluginNameExport));
+    if (pluginName == nullptr) continue;  // not loadable, or not a plug-in: released at once
+
+    auto* action = new QAction(PluginCaption(pluginName), this);
+    action->setData(static_cast<int>(PluginHandles.size()));
+    action->setEnabled(true);
+    connect(action, &QAction::triggered, this,
+            [this, action] { RunCommand(this, [this, action] { PluginExecute(action); }); });
+    // The first plug-in takes the place of the menu's placeholder item, each
+    // further one goes right after the one before.
+    const QList<QAction*> items = tools->actions();
+    if (previous == nullptr) {
+      QAction* placeholder = items.isEmpty() ? nullptr : items.first();
+      tools->insertAction(placeholder, action);
+      if (placeholder != nullptr) tools->removeAction(placeholder);
+    } else {
+      const qsizetype at = items.indexOf(previous) + 1;
+      tools->insertAction(at < items.size() ? items[at] : nullptr, action);
+    }
+    previous = action;
+    PluginHandles.push_back(library.release());
+  }
+  tools->menuAction()->setVisible(!PluginHandles.empty());
+}
+
+void TMainFrm::UnloadPlugins() {
+  for (QLibrary* library : PluginHandles) TLibraryRelease{}(library);
+  PluginHandles.clear();
+}
+
+void TMainFrm::PluginExecute(QAction* Sender) {
+  const int tag = Sender->data().toInt();
+  if (tag < 0 || static_cast<size_t>(tag) >= PluginHandles.size()) return;  // none after UnloadPlugins
+  const auto pluginExec = reinterpret_cast<TPluginExecProc>(PluginHandles[tag]->resolve(kPluginExecExport));
+  if (pluginExec == nullptr) return;
+
+  // A run that does not end with true leaves the model as it was, also when
+  // the plug-in wrote part of it before it refused or failed.
+  const auto before = std::make_unique<TSPCtrlState>(CS);
+  bool ok = false;
+  try {
+    ok = pluginExec(this, &CS) != 0;
+  } catch (...) {
+    CS = *before;
+    throw;
+  }
+  if (!ok) {
+    CS = *before;
+    return;
+  }
+  ApplyAspectRatio(CS.AR);
+  ResetTexture();
+  ClampPoints(CS.CP);
+  UpdateCtrlState(CS);
+  ShowAspectRatio();
+  RefreshAfterEdit();
+}
+
+}  // namespace tarven

@@ -1,0 +1,136 @@
+// Bend page: the drag move and the ring update, in model values. Default can
+// at 33 x 33: a side row has its edit points at x = +-96/127, y = 0.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "ZelkFixture.h"
+
+using namespace tarven;
+using namespace tarven::test;
+
+namespace {
+
+constexpr int H = 16;  // HalfCol at 33 x 33
+constexpr double U = 1.0 / 127.0;
+
+bool SameRow(const TSPCtrlState& cs, int j) {
+  for (int c = 0; c < Cols; ++c)
+    if (std::memcmp(&cs.CP[c][j], &cs.DP[c][j], sizeof(TVector3f)) != 0) return false;
+  return true;
+}
+
+}  // namespace
+
+class ZelkMoveTest : public ZelkFixture {};
+
+// Column 0 of a level circle dragged 10 steps to the right of the page
+// (DX = -10, +x): the centre follows by 5 steps, the radius grows by 5.
+TEST_F(ZelkMoveTest, DragOfLevelRingKeepsItCircular) {
+  Select({{0, 16}});
+  const float z = cs.CP[0][16].z;
+  ZelkMove(cs, -10, 0);
+  ExpectPoint(cs.CP[0][16], 106 * U, 0.0, z);
+  ExpectPoint(cs.CP[H][16], -96 * U, 0.0, z);
+  for (int i = 0; i < Cols; ++i) ExpectOnCircle(cs.CP[i][16], i, {5.0f / 127.0f, 0.0f, z}, 101 * U, 0.0);
+  EXPECT_TRUE(SameRow(cs, 15));
+  EXPECT_TRUE(SameRow(cs, 17));
+  EXPECT_EQ(std::memcmp(&cs.CP[Cols - 1][16], &cs.CP[0][16], sizeof(TVector3f)), 0);
+  EXPECT_EQ(cs.Count, 1);
+}
+
+// DY > 0 (mouse up) lowers z; DX > 0 lowers x.
+TEST_F(ZelkMoveTest, DeltasInSteps) {
+  Select({{H, 20}});
+  const TVector3f from = cs.CP[H][20];
+  ZelkMove(cs, 7, 12);
+  ExpectPoint(cs.CP[H][20], from.x - 7 * U, from.y, from.z - 12 * U);
+}
+
+// Every step starts from DP: the same deltas twice give the same points.
+TEST_F(ZelkMoveTest, StepsDoNotAccumulate) {
+  Select({{0, 12}, {H, 20}});
+  ZelkMove(cs, 30, -9);
+  auto once = std::make_unique<TSPCtrlState>(cs);
+  ZelkMove(cs, 30, -9);
+  EXPECT_TRUE(SameGrid(cs.CP, once->CP));
+  ZelkMove(cs, 0, 0);
+  EXPECT_TRUE(SameGrid(cs.CP, cs.DP));
+}
+
+// The diameter turned a quarter and doubled in length: a point off the circle
+// keeps its place relative to the diameter, y included, scaled by 2.
+TEST_F(ZelkMoveTest, RingTurnsScalesAndMovesWithItsDiameter) {
+  SetRow(12, 40 * U, 0.0f, -40 * U, 0.0f);
+  ZelkBuildGrid(cs.CP);
+  cs.CP[8][12] = {static_cast<float>(10 * U), static_cast<float>(30 * U), static_cast<float>(5 * U)};
+  UpdateCtrlState(cs);
+  CopyCPToDP(cs);
+  Select({{H, 12}});
+  // Column 16 from (-40, 0, 0) to (40, 0, 120), in steps of 1/127.
+  ZelkMove(cs, -80, -120);
+  ExpectPoint(cs.CP[H][12], 40 * U, 0.0, 120 * U);
+  ExpectPoint(cs.CP[0][12], 40 * U, 0.0, 0.0);
+  // New frame: centre (40, 0, 60), radius 60, direction -90 degrees (e1 = -z).
+  // Old (u, v, w) = (10, 30, 5) times 1.5: x = 40 + 7.5, y = 45, z = 60 - 15.
+  ExpectPoint(cs.CP[8][12], 47.5 * U, 45 * U, 45 * U);
+  ExpectPoint(cs.CP[24][12], 40 * U, -60 * U, 60 * U);  // a point of the circle stays on it
+}
+
+TEST_F(ZelkMoveTest, ZeroRadiusRingRestartsAsCircle) {
+  SetRow(12, 0.2f, 0.1f, 0.2f, 0.1f);
+  ZelkBuildGrid(cs.CP);
+  UpdateCtrlState(cs);
+  CopyCPToDP(cs);
+  Select({{0, 12}});
+  ZelkMove(cs, -20, 0);  // column 0 to x = 0.2 + 20/127
+  const double r = 10 * U;
+  for (int i = 0; i < Cols; ++i) ExpectOnCircle(cs.CP[i][12], i, {static_cast<float>(0.2 + r), 0.0f, 0.1f}, r, 0.0);
+}
+
+TEST_F(ZelkMoveTest, SnapsEachMovedPoint) {
+  SnapGrid = 8;
+  Select({{0, 12}, {H, 12}});
+  ZelkMove(cs, 3, 5);
+  const float s = static_cast<float>(8.0 / 127.0);
+  for (int c : {0, H}) {
+    const TVector3f p = cs.CP[c][12];
+    EXPECT_NEAR(p.x / s, std::nearbyint(p.x / s), 1e-4) << c;
+    EXPECT_NEAR(p.z / s, std::nearbyint(p.z / s), 1e-4) << c;
+  }
+  // x: 96 - 3 = 93 steps snaps to 96; z: -48 - 5 = -53 steps to -56.
+  EXPECT_NEAR(cs.CP[0][12].x, 96 * U, 1e-6);
+  EXPECT_NEAR(cs.CP[0][12].z, -56 * U, 1e-6);
+  EXPECT_NEAR(cs.CP[H][12].x, -96 * U, 1e-6);
+}
+
+// A ring pushed past the edge comes back into [-1, 1].
+TEST_F(ZelkMoveTest, ClampsRingAndPoints) {
+  Select({{0, 16}});
+  ZelkMove(cs, -200, 0);
+  EXPECT_EQ(cs.CP[0][16].x, 1.0f);
+  for (int i = 0; i < Cols; ++i) {
+    EXPECT_LE(std::abs(cs.CP[i][16].x), 1.0f);
+    EXPECT_LE(std::abs(cs.CP[i][16].y), 1.0f);
+  }
+  EXPECT_EQ(cs.CP[8][16].y, 1.0f);  // radius (200 + 192) / 2 steps > 1
+}
+
+// A moved pole is copied to every column; the poles are not rings.
+TEST_F(ZelkMoveTest, PoleMovesInEveryColumn) {
+  Select({{0, Rows - 1}});
+  ZelkMove(cs, -20, 10);
+  for (int c = 0; c < Cols; ++c) ExpectPoint(cs.CP[c][Rows - 1], 20 * U, 0.0, 96 * U - 10 * U);
+  for (int j = 1; j < Rows - 1; ++j) EXPECT_TRUE(SameRow(cs, j)) << j;
+}
+
+// At level 4 a selected hidden row is not moved; its ring is rebuilt in place.
+TEST_F(ZelkMoveTest, HiddenRowsStay) {
+  ViewLevel = 4;
+  Select({{0, 13}, {0, 12}});
+  ZelkMove(cs, 10, 0);
+  for (int c = 0; c < Cols; ++c) ExpectPoint(cs.CP[c][13], cs.DP[c][13].x, cs.DP[c][13].y, cs.DP[c][13].z, 1e-6);
+  EXPECT_NEAR(cs.CP[0][12].x, 86 * U, 1e-6);
+}

@@ -1,0 +1,56 @@
+// Plug-ins for the host tests, one module per set of definitions:
+//   TP_NAME      caption literal (u"..."); TP_NULL_NAME: PluginName returns null;
+//                neither: no PluginName export
+//   TP_NO_EXEC   no PluginExec export
+//   TP_AR        aspect ratio written; the grid of that code gets TestPoint
+//   TP_RESULT    byte returned by PluginExec; TP_THROW: throws after writing
+// TestLastOwner and TestRuns report the last call to the test.
+#include <QtGlobal>
+#include <cstdint>
+#include <stdexcept>
+
+#include "TestPluginPoints.h"
+#include "uSculptedPrim.h"
+
+class QWidget;
+
+namespace {
+QWidget* lastOwner = nullptr;
+int runs = 0;
+}  // namespace
+
+extern "C" {
+
+Q_DECL_EXPORT QWidget* TestLastOwner() { return lastOwner; }
+Q_DECL_EXPORT int TestRuns() { return runs; }
+
+#if defined(TP_NAME)
+Q_DECL_EXPORT const char16_t* PluginName() { return TP_NAME; }
+#elif defined(TP_NULL_NAME)
+Q_DECL_EXPORT const char16_t* PluginName() { return nullptr; }
+#endif
+
+#if !defined(TP_NO_EXEC)
+// Declared with a byte result: the host must take any non-zero byte as true.
+Q_DECL_EXPORT uint8_t PluginExec(QWidget* owner, tarven::TSPCtrlState* state) {
+  lastOwner = owner;
+  ++runs;
+  state->AR = TP_AR;
+  int32_t cols = 0, rows = 0;
+  tarven::GetGridSize(TP_AR, cols, rows);
+  for (int c = 0; c < cols; ++c)
+    for (int r = 0; r < rows; ++r) state->CP[c][r] = tarven::test::TestPoint(c, r);
+  // Left for the host to recount and to overwrite.
+  state->SP[1][1] = 1;
+  state->SP[2][3] = 1;
+  state->Count = 999;
+  state->GP = {7.0f, 7.0f, 7.0f};
+  state->DP[0][0] = {5.0f, 5.0f, 5.0f};
+#if defined(TP_THROW)
+  throw std::runtime_error("plug-in failed");
+#else
+  return TP_RESULT;
+#endif
+}
+#endif
+}

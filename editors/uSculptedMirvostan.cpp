@@ -33,14 +33,7 @@ void PutImage(TSPCtrlState& cs, int col, int j, float x, float y) {
 
 }  // namespace
 
-int32_t MirvostanScreenPos(float v) {
-  const float f = static_cast<float>(static_cast<double>(CoordToUnitsFlipped(v)) * Zoom);
-  if (std::isnan(f)) return 0;
-  const double n = std::nearbyint(static_cast<double>(f));
-  if (n <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-  if (n >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(n);
-}
+int32_t MirvostanScreenPos(float v) { return RoundToPixel(static_cast<double>(CoordToUnitsFlipped(v)) * Zoom); }
 
 bool MirvostanPointDown(TSPCtrlState& cs, int32_t X, int32_t Y, bool Add) {
   const int64_t p = PointerSize;

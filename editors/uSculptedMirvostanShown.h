@@ -35,6 +35,16 @@ void ForShownPoints(F&& f) {
   ForShownRows([&](int j) { ForShownColumns([&](int i) { f(i, j); }); });
 }
 
+// Through float32 to the nearest integer, halves to even; saturating, NaN 0.
+inline int32_t RoundToPixel(double v) {
+  const float f = static_cast<float>(v);
+  if (std::isnan(f)) return 0;
+  const double n = std::nearbyint(static_cast<double>(f));
+  if (n <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  if (n >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(n);
+}
+
 struct TScreenPoint {
   int32_t x;
   int32_t y;

@@ -106,6 +106,10 @@ void DrawLineOpen(QPainter& painter, QPoint a, QPoint b, const QColor& colour) {
 }
 
 void DrawPointMark(QPainter& painter, QPoint c, int32_t row, bool selected) {
+  DrawPointMark(painter, c, row, selected, row % 2 == 0);
+}
+
+void DrawPointMark(QPainter& painter, QPoint c, int32_t row, bool selected, bool square) {
   const TPenBrush style = PenBrush(GridPenColor(row, 1));
   painter.setPen(style.pen);
   if (selected)
@@ -114,7 +118,7 @@ void DrawPointMark(QPainter& painter, QPoint c, int32_t row, bool selected) {
     painter.setBrush(Qt::NoBrush);
   const int32_t p = PointerSize;
   const QRect box(c.x() - p, c.y() - p, 2 * p - 1, 2 * p - 1);
-  if (row % 2 == 0)
+  if (square)
     painter.drawRect(box);
   else
     painter.drawEllipse(box);

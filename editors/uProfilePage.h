@@ -81,5 +81,7 @@ void DrawLineOpen(QPainter& painter, QPoint a, QPoint b, const QColor& colour);
 // circle for an odd one, covering c - PointerSize .. c + PointerSize - 1 on
 // both axes, in the row's grid colour (kind 1), filled when selected.
 void DrawPointMark(QPainter& painter, QPoint c, int32_t row, bool selected);
+// The same with the shape given: a square when `square`, otherwise a circle.
+void DrawPointMark(QPainter& painter, QPoint c, int32_t row, bool selected, bool square);
 
 }  // namespace tarven

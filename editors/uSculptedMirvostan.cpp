@@ -5,24 +5,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "uEditorCanvas.h"
+#include "uProfilePage.h"
 #include "uReg.h"
 #include "uSculptedMirvostanShown.h"
 
 namespace tarven {
 
-using namespace mirvostan;
-
 namespace {
 
 bool SameXY(const TVector3f& a, const TVector3f& b) { return a.x == b.x && a.y == b.y; }
-
-// Whether s lies in [x0, x1] x [y0, y1]; 64 bits keep X +- P from overflowing.
-bool InBox(TScreenPoint s, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-  return x0 <= s.x && s.x <= x1 && y0 <= s.y && s.y <= y1;
-}
 
 // Writes (x, y) into CP[col][j] unless that point is selected itself.
 void PutImage(TSPCtrlState& cs, int col, int j, float x, float y) {
@@ -33,17 +26,16 @@ void PutImage(TSPCtrlState& cs, int col, int j, float x, float y) {
 
 }  // namespace
 
-int32_t MirvostanScreenPos(float v) { return RoundToPixel(static_cast<double>(CoordToUnitsFlipped(v)) * Zoom); }
+int32_t MirvostanScreenPos(float v) { return RoundPixel(static_cast<double>(CoordToUnitsFlipped(v)) * Zoom); }
 
 bool MirvostanPointDown(TSPCtrlState& cs, int32_t X, int32_t Y, bool Add) {
-  const int64_t p = PointerSize;
   bool result = false;
   bool hitWasSelected = false;
   int hitCol = -1, hitRow = -1;
   const int v = ShownStep();
-  ForShownRows([&](int j) {
+  ForShownCapRows([&](int j) {
     for (int i = 0; i <= Cols - 1; i += v) {
-      if (!InBox(ScreenOf(cs.CP[i][j]), int64_t{X} - p, int64_t{Y} - p, int64_t{X} + p, int64_t{Y} + p)) continue;
+      if (!NearPointer(MirvostanScreenOf(cs.CP[i][j]), X, Y)) continue;
       // The outermost ring hit so far decides.
       hitWasSelected = cs.SP[i][j] != 0;
       hitCol = i;
@@ -54,7 +46,7 @@ bool MirvostanPointDown(TSPCtrlState& cs, int32_t X, int32_t Y, bool Add) {
     }
   });
   if (!Add && !hitWasSelected) {
-    ForShownPoints([&](int i, int j) {
+    ForShownCapPoints([&](int i, int j) {
       if (i != hitCol || j != hitRow) cs.SP[i][j] = 0;
     });
   }
@@ -67,8 +59,8 @@ void MirvostanSelectRect(TSPCtrlState& cs, int32_t X0, int32_t Y0, int32_t X1, i
   if (!Add) ClearSelection(cs.SP);
   const int64_t left = std::min(X0, X1), right = std::max(X0, X1);
   const int64_t upper = std::min(Y0, Y1), lower = std::max(Y0, Y1);
-  ForShownPoints([&](int i, int j) {
-    if (InBox(ScreenOf(cs.CP[i][j]), left, upper, right, lower)) cs.SP[i][j] = 1;
+  ForShownCapPoints([&](int i, int j) {
+    if (InBox(MirvostanScreenOf(cs.CP[i][j]), left, upper, right, lower)) cs.SP[i][j] = 1;
   });
   UpdateCtrlState(cs);
   CopyCPToDP(cs);
@@ -76,7 +68,7 @@ void MirvostanSelectRect(TSPCtrlState& cs, int32_t X0, int32_t Y0, int32_t X1, i
 
 void MirvostanSelectAll(TSPCtrlState& cs) {
   ClearSelection(cs.SP);
-  ForShownPoints([&](int i, int j) { cs.SP[i][j] = 1; });
+  ForShownCapPoints([&](int i, int j) { cs.SP[i][j] = 1; });
   UpdateCtrlState(cs);
   CopyCPToDP(cs);
 }

@@ -1,23 +1,16 @@
-// Shown points of the extrusion page, shared by its drawing and picking.
+// Shown points of the extrusion page, shared by its drawing and picking:
+// rows 0 .. CapRows and columns 0 .. Cols - 1 that are multiples of the level.
 #pragma once
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <limits>
-
-#include "uReg.h"
+#include "uProfilePage.h"
 #include "uSculptedMirvostan.h"
 #include "uSculptedPrim.h"
 
-namespace tarven::mirvostan {
-
-// Step between shown rows and columns; a broken level never stalls the loops.
-inline int ShownStep() { return ViewLevel > 0 ? ViewLevel : 1; }
+namespace tarven {
 
 // Calls f(j) for every shown row of the bottom cap, centre outwards.
 template <typename F>
-void ForShownRows(F&& f) {
+void ForShownCapRows(F&& f) {
   const int v = ShownStep();
   for (int j = 0; j <= CapRows; j += v) f(j);
 }
@@ -31,30 +24,14 @@ void ForShownColumns(F&& f) {
 
 // Calls f(i, j) for every shown point, row by row.
 template <typename F>
-void ForShownPoints(F&& f) {
-  ForShownRows([&](int j) { ForShownColumns([&](int i) { f(i, j); }); });
+void ForShownCapPoints(F&& f) {
+  ForShownCapRows([&](int j) { ForShownColumns([&](int i) { f(i, j); }); });
 }
 
-// Through float32 to the nearest integer, halves to even; saturating, NaN 0.
-inline int32_t RoundToPixel(double v) {
-  const float f = static_cast<float>(v);
-  if (std::isnan(f)) return 0;
-  const double n = std::nearbyint(static_cast<double>(f));
-  if (n <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-  if (n >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(n);
+// Pixel position of a point on the extrusion page, held where marks and
+// lines around it cannot overflow.
+inline TScreenPoint MirvostanScreenOf(const TVector3f& p) {
+  return ClampScreen(MirvostanScreenPos(p.x), MirvostanScreenPos(p.y));
 }
 
-struct TScreenPoint {
-  int32_t x;
-  int32_t y;
-};
-
-// Pixel position of a point, held within a range where marks and lines drawn
-// around it cannot overflow (a broken coordinate lies far off the image).
-inline TScreenPoint ScreenOf(const TVector3f& p) {
-  constexpr int32_t far = 1 << 24;
-  return {std::clamp(MirvostanScreenPos(p.x), -far, far), std::clamp(MirvostanScreenPos(p.y), -far, far)};
-}
-
-}  // namespace tarven::mirvostan
+}  // namespace tarven

@@ -69,7 +69,7 @@ class MirvostanBuild : public MirvostanTableFixture<BuildCase> {};
 // those rows stays, the seam of the side rows repeats column 0, nothing
 // outside the used grid is written.
 TEST_P(MirvostanBuild, MirrorsCapAndExtendsRim) {
-  NewModel(GetParam().ar);
+  Reset(GetParam().ar);
   for (int i = 0; i < kMaxGrid; ++i)
     for (int j = 0; j < kMaxGrid; ++j)
       if (i >= Cols || j >= Rows) cs.CP[i][j] = kUntouched;
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(AllGrids, MirvostanBuild, ::testing::Values(BuildCase{0
 // 5 x 257 (CapRows 8): the top cap is rows 256 down to 248 and the rim runs
 // along rows 9..247; the seam of a side row takes column 0's z as well.
 TEST_F(MirvostanFixture, BuildGridAt5x257) {
-  NewModel(6);
+  Reset(6);
   ASSERT_EQ(Rows, 257);
   ASSERT_EQ(CapRows, 8);
   for (int i = 0; i < 5; ++i)

@@ -10,16 +10,16 @@
 #include <numbers>
 #include <utility>
 
-#include "EditorImagePixels.h"
 #include "MirvostanFixture.h"
+#include "PagePixels.h"
 
 using namespace tarven;
 using namespace tarven::test;
 
 namespace {
 
-constexpr QRgb kWhite = 0xffffff, kShade = 0xcccccc, kSilver = 0xc0c0c0, kLime = 0x00ff00, kDarkGreen = 0x009900;
-constexpr QRgb kRed = 0xff0000, kDarkRed = 0x990000, kBlue = 0x0000ff, kGrey = 0x808080, kMagenta = 0xff00ff;
+// The cross-section's grey and the colours of the half axes.
+constexpr QRgb kSection = 0xcccccc, kLime = 0x00ff00, kDarkGreen = 0x009900, kDarkRed = 0x990000;
 
 // Whether some pixel within one of (x, y) has the colour: lines are one
 // pixel wide and the rasteriser picks one of two neighbours.
@@ -56,7 +56,7 @@ TEST_F(MirvostanDrawing, ShadeAxesRingsAndSpokes) {
   ASSERT_EQ(image.height(), 510);
   // Inside the rim between lines: shaded; outside: white.
   auto [sx, sy] = At(180, 5.6);
-  EXPECT_EQ(Px(image, sx, sy), kShade);
+  EXPECT_EQ(Px(image, sx, sy), kSection);
   EXPECT_EQ(Px(image, 20, 20), kWhite);
   auto [ox, oy] = At(200, 5.6);
   EXPECT_EQ(Px(image, ox, oy), kWhite);
@@ -145,7 +145,7 @@ TEST_F(MirvostanDrawing, BackgroundDarkenedInsideRim) {
 // At level 4 on 65 x 17 (CapRows 6) the rim is not drawn as a ring, but the
 // shaded cross-section still follows it; ring 4 shows.
 TEST_F(MirvostanDrawing, FarLevelShadeFollowsHiddenRim) {
-  NewModel(1);
+  Reset(1);
   Zoom = 2;
   ViewLevel = 4;
   for (int i = 0; i < Cols; ++i) {
@@ -156,14 +156,14 @@ TEST_F(MirvostanDrawing, FarLevelShadeFollowsHiddenRim) {
   Draw();
   EXPECT_EQ(CountColour(image, kMagenta), 0);
   auto [sx, sy] = At(220, 16);
-  EXPECT_EQ(Px(image, sx, sy), kShade);
+  EXPECT_EQ(Px(image, sx, sy), kSection);
   auto [ox, oy] = At(245, 16);
   EXPECT_EQ(Px(image, ox, oy), kWhite);
   auto [rx, ry] = At(128 * std::cos(std::numbers::pi / 16), 11.25 + 90);
   EXPECT_TRUE(Near(image, rx, ry, kBlue));
   // Column 2 is not shown: no spoke at 11.25 degrees.
   auto [nx, ny] = At(60, 11.25);
-  EXPECT_EQ(Px(image, nx, ny), kShade);
+  EXPECT_EQ(Px(image, nx, ny), kSection);
 
   ViewLevel = 1;
   Draw();

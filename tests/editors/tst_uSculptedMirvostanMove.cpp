@@ -87,7 +87,7 @@ TEST_F(MirvostanFixture, HitReachIsInclusive) {
 // At level 4 on 65 x 17 (CapRows 6) rows 0 and 4 are shown, the rim is not:
 // it can be neither hit nor boxed nor selected by Select All.
 TEST_F(MirvostanFixture, FarLevelLeavesRimUnpickable) {
-  NewModel(1);
+  Reset(1);
   ASSERT_EQ(CapRows, 6);
   ViewLevel = 4;
   EXPECT_FALSE(MirvostanPointDown(cs, X(0, 6), Y(0, 6), false));

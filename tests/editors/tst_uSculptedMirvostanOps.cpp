@@ -187,7 +187,7 @@ class MirvostanPillar : public MirvostanTableFixture<PillarCase> {};
 // the top cap follows.
 TEST_P(MirvostanPillar, ColumnOnItsCorner) {
   const PillarCase c = GetParam();
-  NewModel(c.ar);
+  Reset(c.ar);
   const TVector3f centre = cs.CP[0][0];
   MirvostanShapePillar(cs, c.sides, c.fromVertex);
   EXPECT_TRUE(SamePoint(cs.CP[0][0], centre));
@@ -229,12 +229,12 @@ INSTANTIATE_TEST_SUITE_P(
 // Without "Start from Vertex" the radius comes from the start column, which
 // is column 0 on a 9-column grid (16 mod 8).
 TEST_F(MirvostanFixture, PillarRadiusFromStartColumn) {
-  NewModel(5);
+  Reset(5);
   Place(0, 5, 0.5f, 0.0f);
   Place(4, 5, -0.2f, 0.0f);
   MirvostanShapePillar(cs, 4, false);
   EXPECT_NEAR(Radius(cs.CP[4][5]), 0.5, 1e-6);
-  NewModel(0);
+  Reset(0);
   Place(16, 5, -0.6f, 0.0f);
   MirvostanShapePillar(cs, 6, false);  // corners on 16, 20, 28, 0, 4, 12
   EXPECT_NEAR(Radius(cs.CP[20][5]), 0.6, 1e-6);
@@ -325,7 +325,7 @@ TEST_F(MirvostanFixture, CushionFallsBackToFlatLine) {
 }
 
 TEST_F(MirvostanFixture, CushionOnlyOn33x33) {
-  NewModel(1);
+  Reset(1);
   MirvostanCushion(cs);
   EXPECT_EQ(std::memcmp(&cs.CP, &cs.DP, sizeof(TControlPoints)), 0);
 }

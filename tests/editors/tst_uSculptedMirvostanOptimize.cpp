@@ -79,7 +79,7 @@ class MirvostanOptimizeCase : public MirvostanTableFixture<int> {};
 // at r / CapRows of its rim point, the centre at (0, 0), z unchanged, the
 // rim and the top cap in step.
 TEST_P(MirvostanOptimizeCase, CircleGivesStraightSpokes) {
-  NewModel(GetParam());
+  Reset(GetParam());
   MakeCap(cs, [](int k) {
     const double a = 2 * kPi * k / (Cols - 1);
     return TOptimizePoint{0.7 * std::cos(a) + 0.05, 0.6 * std::sin(a)};
@@ -104,7 +104,7 @@ TEST_P(MirvostanOptimizeCase, CircleGivesStraightSpokes) {
 INSTANTIATE_TEST_SUITE_P(Grids, MirvostanOptimizeCase, ::testing::Values(0, 2, 3, 6));
 
 TEST_F(MirvostanFixture, OptimizeAtOneCapRowSetsOnlyTheCentre) {
-  NewModel(3);
+  Reset(3);
   ASSERT_EQ(CapRows, 1);
   MakeCap(cs, [](int k) { return TOptimizePoint{0.5 * std::cos(0.1 * k), 0.3 * std::sin(0.1 * k)}; });
   MirvostanOptimize(cs);
@@ -149,7 +149,7 @@ TEST_F(MirvostanFixture, OptimizeCrescent) {
 // first hidden column after a free one takes the mean of its previous
 // neighbour's new point and its next neighbour's rim point.
 TEST_F(MirvostanFixture, OptimizeCrescentAtTwoCapRows) {
-  NewModel(2);
+  Reset(2);
   ASSERT_EQ(CapRows, 2);
   MakeCap(cs, Crescent);
   auto before = std::make_unique<TSPCtrlState>();
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
 // passes through column 2's rim point and along the edge 2-3: not blocked;
 // an edge across it blocks it.
 TEST_F(MirvostanFixture, SpokeThroughRimPointIsFree) {
-  NewModel(6);
+  Reset(6);
   ASSERT_EQ(Cols, 5);
   auto g = std::make_unique<TOptimizeGrid>();
   g->P[0][0] = {0, 0};

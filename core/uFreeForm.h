@@ -26,6 +26,8 @@ class TFreeForm {
   // TexWidth x TexHeight, bytes red, green, blue, alpha per pixel; row 0 is the
   // bottom row of the picture (as OpenGL expects).
   QImage Texture;
+  // Texture is the grid texture (not a picture).
+  bool GridTexture = false;
 
   uint64_t MeshRevision = 0;
   uint64_t TextureRevision = 0;

@@ -276,6 +276,7 @@ void SetFileTexture(const QString& FileName, TFreeForm& FreeForm) {
   QImage bitmap;
   LoadTextureBitmap(FileName, bitmap);  // throws before the texture is touched
   FreeForm.Texture = std::move(bitmap);
+  FreeForm.GridTexture = false;
   FreeForm.TextureChanged();
 }
 
@@ -283,6 +284,7 @@ void SetGridTexture(TFreeForm& FreeForm, int ColKind, int RowKind) {
   QImage bitmap;
   MakeGridTexture(bitmap, ColKind, RowKind);
   FreeForm.Texture = std::move(bitmap);
+  FreeForm.GridTexture = true;
   FreeForm.TextureChanged();
 }
 

@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -177,14 +176,6 @@ void TMainFrm::RefreshAfterEdit() {
 void TMainFrm::ResetTexture() {
   SetGridTexture(GLFreeForm1, 0, 1);
   SetStatusText(2, QStringLiteral("Texture:Initial Data"));
-}
-
-void TMainFrm::ViewLevelExecute(int32_t level) {
-  RunCommand(this, [this, level] {
-    ViewLevel = level;
-    BuildMesh(CS.CP, GLFreeForm1);
-    TabControlChange();
-  });
 }
 
 QString TMainFrm::StatusText(int panel) const {

@@ -9,10 +9,12 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "uCamera.h"
 #include "uFreeForm.h"
+#include "uNumEdit.h"
 #include "uSculptedPrim.h"
 #include "uUndoRing.h"
 
@@ -20,7 +22,6 @@ class QAction;
 class QLabel;
 class QLibrary;
 class QMenu;
-class QLineEdit;
 class QMenuBar;
 class QPushButton;
 class QScrollArea;
@@ -32,6 +33,7 @@ class QToolButton;
 namespace tarven {
 
 class TImageView;
+struct TActionRow;
 class TPreview;
 class TTabControl;
 
@@ -108,7 +110,7 @@ class TMainFrm : public QMainWindow {
   QSpinBox* SE1 = nullptr;
   QToolButton *BitBtnXup = nullptr, *BitBtnYUp = nullptr, *BitBtnZUp = nullptr;
   QToolButton *BitBtnXDn = nullptr, *BitBtnYDn = nullptr, *BitBtnZDn = nullptr;
-  QLineEdit *NEX = nullptr, *NEY = nullptr, *NEZ = nullptr;
+  TNumEdit *NEX = nullptr, *NEY = nullptr, *NEZ = nullptr;
   QPushButton* BitBtnXYZUpdate = nullptr;
   QLabel* StatusPanels[3] = {nullptr, nullptr, nullptr};
 
@@ -118,7 +120,8 @@ class TMainFrm : public QMainWindow {
   // Handlers are methods named as the actions' handlers ("EditUndoExecute")
   // taking the sending action; update rules run when the event loop goes idle.
   QAction* Action(const QString& name) const;
-  // Runs every update rule once (the idle refresh calls it too).
+  // Runs every update rule once, hidden actions included (the idle refresh
+  // calls it too, except while a command runs).
   void UpdateActions();
   QAction* FileTxInit = nullptr;
   QAction* FileExit = nullptr;
@@ -127,6 +130,40 @@ class TMainFrm : public QMainWindow {
   QAction* ViewLevel04 = nullptr;
   QMenu* PopupMenu1 = nullptr;  // the eight edit commands, popped up over a profile page
   QMenu* MenuTools = nullptr;   // the Tools menu of menu bar 1, filled by the plug-in host
+
+  void DummyExecute(QAction* Sender);
+  // New model of the aspect-ratio code Tag, grid texture, redraw, undo step.
+  void FileNewXXExecute(QAction* Sender);
+  void FileSetupExecute(QAction* Sender);
+  void FileExitExecute(QAction* Sender);
+  void HelpAboutExecute(QAction* Sender);
+  // Undo and redo push no step; a change of aspect ratio rewrites status
+  // panel 0 and puts the grid texture back at the new grid size (a picture
+  // texture stays).
+  void EditUndoExecute(QAction* Sender);
+  void EditRedoExecute(QAction* Sender);
+  // The edit and shape commands run the page's routine (Tag as argument
+  // where it has one) and end with RefreshAfterEdit on every page.
+  void EditSelectAllExecute(QAction* Sender);
+  void EditRotateXExecute(QAction* Sender);
+  void EditAlignExecute(QAction* Sender);
+  void EditEqualExecute(QAction* Sender);
+  void EditTWistXExecute(QAction* Sender);
+  // Bend page only; elsewhere nothing at all.
+  void EditSameWidthExecute(QAction* Sender);
+  void EditOptimizeExecute(QAction* Sender);
+  void EditFlipExecute(QAction* Sender);
+  void ShapePillarExecute(QAction* Sender);
+  void ShapeVertexExecute(QAction* Sender);
+  void ShapeBallExecute(QAction* Sender);
+  void ShapeBevelExecute(QAction* Sender);
+  void ShapeCushionExecute(QAction* Sender);
+  // View settings: redraw, no undo step.
+  void ZoomXXExecute(QAction* Sender);
+  void GridXXExecute(QAction* Sender);
+  void ViewSymmetryExecute(QAction* Sender);
+  void ViewLevelXXExecute(QAction* Sender);
+  void ViewDispBkgroundExecute(QAction* Sender);
 
   // ---- Mouse, keyboard and wheel (uMainInput*.cpp) ----
   // X, Y: pixels of the editor image; Shift: the modifiers held.
@@ -192,9 +229,16 @@ class TMainFrm : public QMainWindow {
   // The page's drawing by `page`; other values draw nothing.
   void DrawPage();
   void ShowPageControls();
-  void ViewLevelExecute(int32_t level);
+  // Runs the action's handler through the command guard.
+  void ExecuteAction(QAction* action, const TActionRow& row, bool checked);
+  std::vector<std::pair<QAction*, const TActionRow*>> ActionTable;
+  int CommandDepth = 0;  // > 0 while an action's handler runs
   void ShowViewMessage(const QString& message);
 };
+
+// The Tag of an action (0 when it has none) and its setter.
+int32_t ActionTag(const QAction* action);
+void SetActionTag(QAction* action, int32_t tag);
 
 // The program's main window (null outside the program's run).
 extern TMainFrm* MainFrm;

@@ -1,9 +1,7 @@
 // The main window's components, menus and placement.
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -21,25 +19,12 @@
 #include "uCommand.h"
 #include "uMain.h"
 #include "uMainWidgets.h"
+#include "uNumEdit.h"
 #include "uPreview.h"
 
 namespace tarven {
 
 namespace {
-
-// Where Tahoma is missing a condensed face stands in: the captions were
-// placed for Tahoma's narrow letters.
-QFont TahomaFont(int pixelHeight) {
-  static const bool substituted = [] {
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                               {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow")});
-    return true;
-  }();
-  (void)substituted;
-  QFont f(QStringLiteral("Tahoma"));
-  f.setPixelSize(pixelHeight);
-  return f;
-}
 
 // Highlight white, a selected item on the button face, the unused part white.
 QMenuBar* NewMenuBar(QWidget* parent) {
@@ -199,8 +184,8 @@ void TMainFrm::CreateBitmapPageControls() {
   }
 
   auto numEdit = [this](const QColor& color, QPoint at) {
-    auto* e = new QLineEdit(QStringLiteral("000"), TabControl);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* e = new TNumEdit(TabControl);  // right-aligned, digits only
+    e->setText(QStringLiteral("000"));
     SetTextColor(e, color);
     TabControl->Place(e, QRect(at, QSize(33, 21)), A::RightBottom);
     return e;
@@ -211,32 +196,6 @@ void TMainFrm::CreateBitmapPageControls() {
 
   BitBtnXYZUpdate = new QPushButton(QStringLiteral("Update"), TabControl);
   TabControl->Place(BitBtnXYZUpdate, QRect(289, 589, 49, 25), A::RightBottom);
-}
-
-void TMainFrm::CreateMenus() {
-  QMenu* texture = ActionMainMenuBar1->addMenu(QStringLiteral("Texture(&T)"));
-  FileTxInit = texture->addAction(QStringLiteral("Reset(&R)"));
-  connect(FileTxInit, &QAction::triggered, this, [this] { RunCommand(this, [this] { ResetTexture(); }); });
-
-  QMenu* file = ActionMainMenuBar2->addMenu(QStringLiteral("File(&F)"));
-  FileExit = file->addAction(QStringLiteral("Exit (&X)"));
-  connect(FileExit, &QAction::triggered, this, &QWidget::close);
-
-  QMenu* view = ActionMainMenuBar2->addMenu(QStringLiteral("View(&V)"));
-  QMenu* level = view->addMenu(QStringLiteral("Level of Detail(&D)"));
-  auto* group = new QActionGroup(this);
-  group->setExclusive(true);
-  auto addLevel = [&](const QString& caption, int32_t tag) {
-    QAction* a = level->addAction(caption);
-    a->setCheckable(true);
-    a->setData(tag);
-    group->addAction(a);
-    connect(a, &QAction::triggered, this, [this, tag] { ViewLevelExecute(tag); });
-    return a;
-  };
-  ViewLevel01 = addLevel(QStringLiteral("Near(&1)"), 1);
-  ViewLevel02 = addLevel(QStringLiteral("Middle(&2)"), 2);
-  ViewLevel04 = addLevel(QStringLiteral("Far(&3)"), 4);
 }
 
 void TMainFrm::CenterOnScreen() {

@@ -10,6 +10,20 @@
 
 namespace tarven {
 
+// Where Tahoma is missing a condensed face stands in: the captions were
+// placed for Tahoma's narrow letters.
+QFont TahomaFont(int pixelHeight) {
+  static const bool substituted = [] {
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow")});
+    return true;
+  }();
+  (void)substituted;
+  QFont f(QStringLiteral("Tahoma"));
+  f.setPixelSize(pixelHeight);
+  return f;
+}
+
 TTabControl::TTabControl(QWidget* parent) : QWidget(parent), tabs_(new QTabBar(this)) {
   tabs_->setDrawBase(false);
   tabs_->setExpanding(false);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QRect>
@@ -66,6 +67,9 @@ class TImageView : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
 };
+
+// "Tahoma" at pixelHeight; where Tahoma is missing a condensed face stands in.
+QFont TahomaFont(int pixelHeight);
 
 // A 13 x 13 glyph of a triangle pointing up or down in color.
 QIcon TriangleGlyph(bool up, const QColor& color);

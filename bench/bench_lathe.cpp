@@ -3,12 +3,12 @@
 // the ratios of the medians of seven interleaved repetitions (goal: at most 1.5).
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
 #include <memory>
 
+#include "BenchEditorImage.h"
 #include "BenchRatio.h"
 #include "uEditorCanvas.h"
 #include "uReg.h"
@@ -102,25 +102,13 @@ void BM_GroundFilled(benchmark::State& st) {
 }
 BENCHMARK(BM_GroundFilled)->Repetitions(7)->ReportAggregatesOnly(true);
 
-void BM_Fill(benchmark::State& st) {
-  QImage img(255 * 8, 255 * 8, QImage::Format_RGB32);
-  for (auto _ : st) {
-    img.fill(0xffffffffu);
-    benchmark::DoNotOptimize(img.constBits());
-    benchmark::ClobberMemory();
-  }
-}
+void BM_Fill(benchmark::State& st) { bench::FillEditorImage(st); }
 BENCHMARK(BM_Fill)->Repetitions(7)->ReportAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // QPainter needs a GUI application for its fonts and platform; no display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  // Repetitions of the benchmarks interleaved, so that a change of machine
-  // load falls on both sides of a ratio; a flag given on the command line wins.
-  return bench::RunRatioBenchmarks(
+  return bench::RunEditorBenchmarks(
       argc, argv,
       [](const bench::RatioReporter& r) {
         bench::PrintRatio("lathe drag step / fill of 2040 x 2040", r.Ratio("BM_LatheDragStep", "BM_Fill", "median"),
@@ -130,6 +118,5 @@ int main(int argc, char** argv) {
                           r.Ratio("BM_PrepareAndSilhouette", "BM_Fill", "median"));
         bench::PrintRatio("ground and silhouette in one pass / fill",
                           r.Ratio("BM_GroundFilled", "BM_Fill", "median"));
-      },
-      {"--benchmark_enable_random_interleaving=true"});
+      });
 }

@@ -98,6 +98,13 @@ void DrawLineOpen(QPainter& painter, QPoint a, QPoint b, const QColor& colour) {
     painter.fillRect(QRect(QPoint(x0, a.y()), QPoint(x1, a.y())), colour);
     return;
   }
+  if (a.x() == b.x()) {
+    // Top to bottom or bottom to top, b's own pixel left out.
+    const int y0 = a.y() < b.y() ? a.y() : b.y() + 1;
+    const int y1 = a.y() < b.y() ? b.y() - 1 : a.y();
+    painter.fillRect(QRect(QPoint(a.x(), y0), QPoint(a.x(), y1)), colour);
+    return;
+  }
   // A flat cap leaves the cosmetic line's last pixel out.
   QPen pen(colour, 1);
   pen.setCapStyle(Qt::FlatCap);

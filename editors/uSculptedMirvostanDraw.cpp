@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPoint>
 #include <QPolygon>
+#include <cstdlib>
 
 #include "uEditorCanvas.h"
 #include "uProfilePage.h"
@@ -41,15 +42,54 @@ QPoint PixelOf(const TVector3f& p) {
   return {s.x, s.y};
 }
 
+// A 1-pixel polyline whose segments each leave out their end point, as the
+// platform's line drawing does (a closed ring loses no pixel, an open one its
+// last). Segments inside the image are stepped straight into its pixels: the
+// painter's cosmetic lines cost far more for the many short slanted segments
+// of a page. Others go through the painter, which clips them.
+void DrawOpenPolyline(QPainter& painter, QImage& image, const QPoint* pts, int n, const QColor& colour) {
+  const QRgb rgb = colour.rgb();
+  const int w = image.width(), h = image.height();
+  uchar* bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  auto inside = [&](QPoint q) { return q.x() >= 0 && q.x() < w && q.y() >= 0 && q.y() < h; };
+  for (int k = 0; k + 1 < n; ++k) {
+    const QPoint a = pts[k], b = pts[k + 1];
+    if (a == b) continue;
+    if (!inside(a) || !inside(b)) {
+      DrawLineOpen(painter, a, b, colour);
+      continue;
+    }
+    // Bresenham from a towards b; b itself is not set.
+    const int dx = std::abs(b.x() - a.x()), dy = -std::abs(b.y() - a.y());
+    const int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
+    int x = a.x(), y = a.y(), err = dx + dy;
+    while (x != b.x() || y != b.y()) {
+      reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+      const int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y += sy;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void MirvostanDraw(const TSPCtrlState& cs, QImage& image, const QImage& background) {
   const bool show = ShowBackground[kExtrusionPage];
-  QPolygon rim;
+  // The rim's points are kept between redraws: a drag step allocates none.
+  thread_local QPolygon rim;
   RimPolygon(cs, show, rim);
   const int32_t size = PrepareEditorImagePoly(image, show, background, rim);
   if (size <= 0 || image.isNull()) return;  // no zoom, no image to paint on
 
+  image.bits();  // detached before the painter starts, so that lines can be set directly
   QPainter painter(&image);
   DrawSnapGrid(painter, size);
 
@@ -66,13 +106,13 @@ void MirvostanDraw(const TSPCtrlState& cs, QImage& image, const QImage& backgrou
   ForShownCapRows([&](int j) {
     int n = 0;
     ForShownColumns([&](int i) { line[n++] = PixelOf(cs.CP[i][j]); });
-    DrawPolyline(painter, line, n, GridPenColor(j, 1));
+    DrawOpenPolyline(painter, image, line, n, GridPenColor(j, 1));
   });
   const int lastRow = CapRows / v * v;
   ForShownColumns([&](int i) {
     int n = 0;
     for (int j = 0; j <= lastRow; j += v) line[n++] = PixelOf(cs.CP[i][j]);
-    DrawPolyline(painter, line, n, GridPenColor(i, 0));
+    DrawOpenPolyline(painter, image, line, n, GridPenColor(i, 0));
   });
 
   ForShownCapPoints([&](int i, int j) {

@@ -1,0 +1,203 @@
+// Extrusion page: one drag step (MirvostanMove with 4 Rotation symmetry plus
+// MirvostanDraw with the page's background) at Zoom 8 against one
+// QImage::fill of the same 2,040-pixel image (goal: at most 2.5), with the
+// heap allocations of a step counted; and Optimize at 257 columns, against
+// its bound of 8 passes of n^2 segment tests.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <numbers>
+
+#include "BenchEditorImage.h"
+#include "BenchRatio.h"
+#include "uReg.h"
+#include "uSculptedMirvostan.h"
+#include "uSculptedPrim.h"
+
+namespace {
+
+std::atomic<long> gAllocations{0};
+
+}  // namespace
+
+// Every heap allocation of the program is counted.
+void* operator new(std::size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace tarven;
+
+namespace {
+
+std::unique_ptr<TSPCtrlState> gState;
+QImage gImage;
+QImage gBackground;
+
+// The default can at 33 x 33 with one rim point picked as by a click, the
+// page's background shown, Zoom 8, 4 Rotation.
+void PrepareDrag() {
+  Zoom = 8;
+  ViewLevel = 1;
+  SnapGrid = 0;
+  PointerSize = 3;
+  Symmetry = 3;
+  ShowBackground[1] = true;
+  if (gState) return;
+  gBackground = QImage(512, 512, QImage::Format_RGB32);
+  for (int y = 0; y < 512; ++y)
+    for (int x = 0; x < 512; ++x) gBackground.setPixel(x, y, qRgb(x / 2, y / 2, (x + y) / 4));
+  gState = std::make_unique<TSPCtrlState>();
+  NewCtrlState(*gState, 0);
+  UpdateCtrlState(*gState);
+  CopyCPToDP(*gState);
+  gState->SP[3][8] = 1;
+  UpdateCtrlState(*gState);
+  MirvostanDraw(*gState, gImage, gBackground);
+}
+
+void BM_MirvostanDragStep(benchmark::State& st) {
+  PrepareDrag();
+  int step = 0;
+  for (auto _ : st) {
+    step = (step + 1) % 20;
+    MirvostanMove(*gState, step - 10, step / 2);
+    MirvostanDraw(*gState, gImage, gBackground);
+    benchmark::DoNotOptimize(gImage.constBits());
+    benchmark::ClobberMemory();
+  }
+}
+
+// Heap allocations of one drag step, after the image has its size.
+long DragStepAllocations() {
+  PrepareDrag();
+  MirvostanMove(*gState, 3, 1);
+  MirvostanDraw(*gState, gImage, gBackground);
+  const long before = gAllocations.load(std::memory_order_relaxed);
+  MirvostanMove(*gState, 4, 2);
+  MirvostanDraw(*gState, gImage, gBackground);
+  return gAllocations.load(std::memory_order_relaxed) - before;
+}
+BENCHMARK(BM_MirvostanDragStep)->Repetitions(7)->ReportAggregatesOnly(true);
+
+void BM_Fill(benchmark::State& st) { bench::FillEditorImage(st); }
+BENCHMARK(BM_Fill)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// ---- optimize at 257 columns ----
+
+// A crescent of n distinct columns: an outer arc about the axis, then back
+// along a bite whose far side the centre cannot see.
+TOptimizePoint Crescent(int k, int n) {
+  const double pi = std::numbers::pi;
+  const int outer = 3 * n / 4;
+  const double tipOuter = std::acos(0.88 / 1.12), tipBite = std::acos(-0.1 / 0.7);
+  if (k < outer) {
+    const double a = tipOuter + (2 * pi - 2 * tipOuter) * k / outer;
+    return {0.8 * std::cos(a), 0.8 * std::sin(a)};
+  }
+  const double f = static_cast<double>(k - outer) / (n - outer);
+  const double phi = (2 * pi - tipBite) - f * (2 * pi - 2 * tipBite);
+  return {0.7 + 0.5 * std::cos(phi), 0.5 * std::sin(phi)};
+}
+
+std::unique_ptr<TSPCtrlState> gCrescent;
+
+// The 257 x 5 model (CapRows 1) with a crescent rim.
+void PrepareCrescent() {
+  if (gCrescent) return;
+  gCrescent = std::make_unique<TSPCtrlState>();
+  NewCtrlState(*gCrescent, 3);
+  for (int k = 0; k < 256; ++k) {
+    const TOptimizePoint p = Crescent(k, 256);
+    gCrescent->CP[k][1].x = static_cast<float>(p.x);
+    gCrescent->CP[k][1].y = static_cast<float>(p.y);
+  }
+  UpdateCtrlState(*gCrescent);
+  MirvostanBuildGrid(gCrescent->CP);
+  CopyCPToDP(*gCrescent);
+}
+
+// The command on the 257 x 5 crescent: one ring only, no spoke tests.
+void BM_MirvostanOptimize257x5(benchmark::State& st) {
+  ApplyAspectRatio(3);
+  PrepareCrescent();
+  for (auto _ : st) {
+    MirvostanOptimize(*gCrescent);
+    CopyCPToDP(*gCrescent);
+    benchmark::ClobberMemory();
+  }
+  ApplyAspectRatio(0);
+}
+BENCHMARK(BM_MirvostanOptimize257x5)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// A work grid of 257 columns and 8 rings with the crescent as its rim: the
+// case the bound speaks of (no aspect ratio has both; the grid variables
+// are set for it and put back).
+std::unique_ptr<TOptimizeGrid> CrescentGrid() {
+  auto g = std::make_unique<TOptimizeGrid>();
+  for (int k = 0; k < 256; ++k) g->P[k][8] = Crescent(k, 256);
+  return g;
+}
+
+// Every spoke of a star-shaped ring is free: each test looks at all n edges.
+void BM_SpokeFree257(benchmark::State& st) {
+  ApplyAspectRatio(3);
+  auto g = std::make_unique<TOptimizeGrid>();
+  g->P[0][0] = {0.0, 0.0};
+  for (int k = 0; k < 256; ++k) g->P[k][8] = {0.9 * std::cos(k * std::numbers::pi / 128), 0.9 * std::sin(k * std::numbers::pi / 128)};
+  for (auto _ : st) {
+    int free = 0;
+    for (int k = 0; k < 256; ++k) free += MirvostanSpokeFree(*g, k, 8) ? 1 : 0;
+    benchmark::DoNotOptimize(free);
+  }
+  st.counters["segment tests"] = 256.0 * 256.0;
+  ApplyAspectRatio(0);
+}
+BENCHMARK(BM_SpokeFree257)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// Init and the eight passes at 257 columns on the crescent.
+void BM_OptimizePasses257x8(benchmark::State& st) {
+  ApplyAspectRatio(3);
+  CapRows = 8;
+  auto rim = std::make_unique<TSPCtrlState>();
+  const std::unique_ptr<TOptimizeGrid> shape = CrescentGrid();
+  for (int k = 0; k < 256; ++k) {
+    rim->CP[k][8].x = static_cast<float>(shape->P[k][8].x);
+    rim->CP[k][8].y = static_cast<float>(shape->P[k][8].y);
+  }
+  auto g = std::make_unique<TOptimizeGrid>();
+  for (auto _ : st) {
+    MirvostanOptimizeInit(rim->CP, *g);
+    for (int ring = 8; ring >= 1; --ring) MirvostanOptimizeRing(*g, ring);
+    benchmark::DoNotOptimize(g->P[100][1]);
+  }
+  ApplyAspectRatio(0);
+}
+BENCHMARK(BM_OptimizePasses257x8)->Repetitions(7)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return bench::RunEditorBenchmarks(
+      argc, argv,
+      [](const bench::RatioReporter& r) {
+        bench::PrintRatio("extrusion drag step / fill of 2040 x 2040",
+                          r.Ratio("BM_MirvostanDragStep", "BM_Fill", "median"), "goal <= 2.5");
+        std::printf("heap allocations in one drag step: %ld\n", DragStepAllocations());
+        const double perTest = r.Time("BM_SpokeFree257", "median") / (256.0 * 256.0);
+        if (perTest > 0) std::printf("segment test: %.2f ns\n", perTest * 1e9);
+        const double passes = r.Time("BM_OptimizePasses257x8", "median");
+        if (passes > 0 && perTest > 0)
+          std::printf("8 passes at 257 columns: %.1f us, %.2f of the bound 8 x 256^2 tests (%.1f us)\n", passes * 1e6,
+                      passes / (8 * 256.0 * 256.0 * perTest), 8 * 256.0 * 256.0 * perTest * 1e6);
+      });
+}

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QLibrary>
 #include <QMenu>
-#include <QMenuBar>
 #include <memory>
 
 #include "uCommand.h"
@@ -29,20 +28,6 @@ QString PluginCaption(TPluginNameProc pluginName) {
   return text != nullptr ? QString::fromUtf16(text) : QString();
 }
 
-// The Tools menu of the second menu bar; made, before Help, when the menus
-// have none.
-QMenu* ToolsMenu(TMainFrm& frm) {
-  if (frm.MenuTools == nullptr) {
-    QMenuBar* bar = frm.ActionMainMenuBar2;
-    QAction* help = nullptr;
-    for (QAction* item : bar->actions())
-      if (item->text() == QLatin1String("Help(&H)")) help = item;
-    frm.MenuTools = new QMenu(QStringLiteral("Tools(&T)"), bar);
-    bar->insertMenu(help, frm.MenuTools);
-  }
-  return frm.MenuTools;
-}
-
 }  // namespace
 
 void TMainFrm::LoadPlugins() { LoadPlugins(QCoreApplication::applicationDirPath()); }
@@ -52,7 +37,7 @@ void TMainFrm::LoadPlugins(const QString& folder) {
   const QStringList names =
       dir.entryList({QStringLiteral("*.plg")}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDir::Name);
-  QMenu* tools = ToolsMenu(*this);
+  QMenu* tools = MenuTools;
   QAction* previous = nullptr;
   for (const QString& name : names) {
     TLibraryHold library(new QLibrary(dir.absoluteFilePath(name)));
@@ -60,10 +45,14 @@ void TMainFrm::LoadPlugins(const QString& folder) {
     if (pluginName == nullptr) continue;  // not loadable, or not a plug-in: released at once
 
     auto* action = new QAction(PluginCaption(pluginName), this);
-    action->setData(static_cast<int>(PluginHandles.size()));
+    SetActionTag(action, static_cast<int32_t>(PluginHandles.size()));
+    action->setProperty("Category", QStringLiteral("Tools"));
     action->setEnabled(true);
-    connect(action, &QAction::triggered, this,
-            [this, action] { RunCommand(this, [this, action] { PluginExecute(action); }); });
+    connect(action, &QAction::triggered, this, [this, action] {
+      ++CommandDepth;
+      RunCommand(this, [this, action] { PluginExecute(action); });
+      --CommandDepth;
+    });
     // The first plug-in takes the place of the menu's placeholder item, each
     // further one goes right after the one before.
     const QList<QAction*> items = tools->actions();
@@ -87,7 +76,7 @@ void TMainFrm::UnloadPlugins() {
 }
 
 void TMainFrm::PluginExecute(QAction* Sender) {
-  const int tag = Sender->data().toInt();
+  const int32_t tag = ActionTag(Sender);
   if (tag < 0 || static_cast<size_t>(tag) >= PluginHandles.size()) return;  // none after UnloadPlugins
   const auto pluginExec = reinterpret_cast<TPluginExecProc>(PluginHandles[tag]->resolve(kPluginExecExport));
   if (pluginExec == nullptr) return;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLibrary>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
@@ -82,6 +83,7 @@ TEST_F(PluginHost, FilesThatAreNotPluginsAreSkippedWithoutAWord) {
   AddPlugin(QStringLiteral("NoName"), QStringLiteral("NoName.plg"));
   ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("folder.plg")));
   TMainFrm* f = CreateWithPlugins();
+  f->UpdateActions();
   EXPECT_FALSE(ToolsShown(f));
   EXPECT_TRUE(f->PluginHandles.empty());
 }
@@ -93,16 +95,18 @@ TEST_F(PluginHost, PluginsGetTagsInNameOrderWithoutGaps) {
   AddPlugin(QStringLiteral("NoName"), QStringLiteral("Alpha2.plg"));
   TMainFrm* f = CreateWithPlugins();
 
+  f->UpdateActions();
   EXPECT_TRUE(ToolsShown(f));
+  EXPECT_EQ(f->ActionMainMenuBar2->actions().value(4), f->MenuTools->menuAction());
   ASSERT_EQ(f->PluginHandles.size(), 2u);
   EXPECT_EQ(f->PluginHandles[0]->fileName(), Path(QStringLiteral("Alpha.plg")));
   EXPECT_EQ(f->PluginHandles[1]->fileName(), Path(QStringLiteral("Beta.plg")));
   const QList<QAction*> items = ToolsItems(f);
   ASSERT_EQ(items.size(), 2);
   EXPECT_EQ(items[0]->text(), QStringLiteral("Alpha"));
-  EXPECT_EQ(items[0]->data().toInt(), 0);
+  EXPECT_EQ(ActionTag(items[0]), 0);
   EXPECT_EQ(items[1]->text(), QStringLiteral("Beta"));
-  EXPECT_EQ(items[1]->data().toInt(), 1);
+  EXPECT_EQ(ActionTag(items[1]), 1);
   EXPECT_TRUE(items[0]->isEnabled());
 
   // Entry k runs library k.
@@ -165,8 +169,8 @@ TEST_F(PluginHost, UndoAfterAPluginTurned64x16Into32x32) {
   EXPECT_EQ(Cols, 33);
   EXPECT_EQ(f->StatusText(0), QStringLiteral("Aspect Ratio:32x32"));
 
-  ASSERT_TRUE(UBufCanUndo(f->UBuf));
-  UBufUndo(f->UBuf, f->CS);
+  ASSERT_NE(f->Action(QStringLiteral("EditUndo")), nullptr);
+  f->Action(QStringLiteral("EditUndo"))->trigger();  // Edit > Undo
   EXPECT_EQ(f->CS.AR, 1);
   EXPECT_EQ(Cols, 65);
   EXPECT_EQ(Rows, 17);
@@ -243,10 +247,12 @@ TEST_F(PluginHost, StairsWritesItsStairsThroughTheInterface) {
   const auto wide = std::make_unique<TSPCtrlState>(f->CS);
 
   // Cancelled: nothing changes, no undo step beyond the one above.
+  const uint64_t mesh = f->GLFreeForm1.MeshRevision;
   CloseStairsDialog();
   stairs->trigger();
   EXPECT_TRUE(SameState(f->CS, *wide));
   EXPECT_EQ(Cols, 65);
+  EXPECT_EQ(f->GLFreeForm1.MeshRevision, mesh);
 
   QWidget* owner = nullptr;
   WhenStairsDialogUp([&owner](QDialog* dlg) {
@@ -272,7 +278,15 @@ TEST_F(PluginHost, StairsWritesItsStairsThroughTheInterface) {
   EXPECT_EQ(f->CS.CP[9][31].y, 1.0f);
   for (int r = 0; r < 33; ++r) EXPECT_TRUE(std::memcmp(&f->CS.CP[32][r], &f->CS.CP[0][r], sizeof(TVector3f)) == 0);
 
-  ASSERT_TRUE(UBufCanUndo(f->UBuf));
-  UBufUndo(f->UBuf, f->CS);
+  EXPECT_GT(f->GLFreeForm1.MeshRevision, mesh);
+
+  // One step back is the 64x16 model, the next the start-up model.
+  QAction* undo = f->Action(QStringLiteral("EditUndo"));
+  ASSERT_NE(undo, nullptr);
+  undo->trigger();
   EXPECT_EQ(f->CS.AR, 1);
+  EXPECT_EQ(Cols, 65);
+  undo->trigger();
+  EXPECT_EQ(f->CS.AR, 0);
+  EXPECT_FALSE(UBufCanUndo(f->UBuf));
 }

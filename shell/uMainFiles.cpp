@@ -13,6 +13,7 @@
 #include "uReg.h"
 #include "uSculptMap.h"
 #include "uSculptedTarven.h"
+#include "uSculptedU.h"
 #include "uUndoRing.h"
 
 namespace tarven {
@@ -73,6 +74,8 @@ void TMainFrm::LoadShapeFile(const QString& FileName, bool BlenderMode) {
     LoadSculptMap(CS, FileName, BlenderMode);
   else if (ext == QLatin1String(".OBJ"))
     LoadObj(CS, FileName);
+  else if (ext == QLatin1String(".TXT"))
+    LoadTemplateText(CS.CP, FileName);
   RefreshMesh(CS, GLFreeForm1);
   SetStatusText(1, QStringLiteral("Sculped Prim:") + NamePart(FileName));
   ShowAspectRatio();
@@ -95,6 +98,9 @@ void TMainFrm::FileSTSaveExecute(QAction*) {
       break;
     }
     case 2: SaveObj(CS, ForceExtension(chosen, QStringLiteral(".obj"))); break;
+    case 3: TarvenSaveText(CS.CP, ForceExtension(chosen, QStringLiteral(".txt"))); break;
+    case 4: MirvostanSaveText(CS.CP, ForceExtension(chosen, QStringLiteral(".txt"))); break;
+    case 5: ZelkSaveText(CS.CP, ForceExtension(chosen, QStringLiteral(".txt"))); break;
     default: break;
   }
 }

@@ -14,6 +14,7 @@
 #include "uMesh.h"
 #include "uReg.h"
 #include "uSculptMap.h"
+#include "uSculptedU.h"
 
 using namespace tarven;
 
@@ -295,6 +296,34 @@ TEST_F(FileCommands, BackgroundsBelongToTheirPage) {
   EXPECT_EQ(calls.back().title, "Load TARVEN Background Picture");
   EXPECT_TRUE(ShowBackground[0] && BackgroundLoaded[0]);
   EXPECT_EQ(QColor(f->Image->Picture.pixel(2, 2)).blue(), 255);
+}
+
+TEST_F(FileCommands, TextKindsWriteTheirFormatAndLoadBackOnAnyPage) {
+  TMainFrm* f = Make();
+  const struct {
+    int kind;
+    QLatin1StringView header;
+  } kinds[] = {{3, kTarvenHeader}, {4, kMirvostanHeader}, {5, kZelkHeader}};
+  for (const auto& k : kinds) {
+    answers.push_back({Path(QStringLiteral("shape%1").arg(k.kind)), k.kind});
+    f->FileSTSaveExecute(nullptr);
+    QFile file(Path(QStringLiteral("shape%1.txt").arg(k.kind)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << k.kind;
+    EXPECT_EQ(file.readLine().trimmed(), QByteArray(k.header.data(), k.header.size()));
+  }
+
+  // A bend file loaded on the "Bitmap" page: the page stays and is redrawn.
+  f->TabControl->Tabs()->setCurrentIndex(2);
+  f->CS.CP[0][10] = {0.9f, 0.0f, 0.1f};
+  TSPCtrlState expected = f->CS;
+  LoadTemplateText(expected.CP, Path("shape5.txt"));
+  f->Image->Picture.fill(Qt::black);
+  answers.push_back({Path("shape5.txt"), 8});
+  f->FileSTLoadExecute(nullptr);
+  EXPECT_EQ(std::memcmp(f->CS.CP, expected.CP, sizeof expected.CP), 0);
+  EXPECT_EQ(f->page, 2);
+  EXPECT_NE(f->Image->Picture.pixelColor(0, 0), QColor(Qt::black));
+  EXPECT_EQ(f->StatusText(1), "Sculped Prim:shape5.txt");
 }
 
 }  // namespace

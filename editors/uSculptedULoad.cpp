@@ -38,9 +38,14 @@ TDataBlock ReadDataBlock(const QString& fileName, QLatin1StringView header, QLat
   return b;
 }
 
-float Units(double v) { return ToSingleSaturated(v / 127.0); }
-float FlippedUnits(double v) { return ToSingleSaturated((127.0 - v) / 127.0); }
-float BendUnits(double v) { return ToSingleSaturated((v - 127.0) / 127.0); }
+// Coordinates a file gives beyond this magnitude are held there: the rings
+// the grid builders make from them (within 2.5 times the largest coordinate)
+// then stay inside float32, and normalising brings them back into [-1, 1].
+constexpr double kMaxLoaded = 1e37;
+
+float Units(double v) { return ToSingleHeld(v / 127.0, kMaxLoaded); }
+float FlippedUnits(double v) { return ToSingleHeld((127.0 - v) / 127.0, kMaxLoaded); }
+float BendUnits(double v) { return ToSingleHeld((v - 127.0) / 127.0, kMaxLoaded); }
 
 }  // namespace
 

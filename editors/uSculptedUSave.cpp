@@ -13,7 +13,7 @@ float BendUnits(float v) { return CoordToUnitsFlipped(-v); }
 
 }  // namespace
 
-float TarvenRadiusUnits(float x, float y) { return ToSingleSaturated(127.0 * TarvenRadius({x, y, 0.0f})); }
+float TarvenRadiusUnits(float x, float y) { return ToSingleHeld(127.0 * TarvenRadius({x, y, 0.0f})); }
 
 void TarvenSaveText(const TControlPoints& cp, const QString& fileName) {
   TTextWriter w;

@@ -188,10 +188,10 @@ void TTextWriter::Numbers(std::initializer_list<float> values) {
 
 void TTextWriter::Save(const QString& fileName) const { SaveFileBytes(fileName, text_); }
 
-float ToSingleSaturated(double v) {
-  constexpr double kMax = std::numeric_limits<float>::max();
+float ToSingleHeld(double v, double limit) {
   if (std::isnan(v)) return std::numeric_limits<float>::quiet_NaN();
-  return static_cast<float>(std::clamp(v, -kMax, kMax));
+  limit = std::min(limit, double{std::numeric_limits<float>::max()});
+  return static_cast<float>(std::clamp(v, -limit, limit));
 }
 
 }  // namespace tarven

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 namespace tarven {
 
@@ -53,7 +54,8 @@ class TTextWriter {
   QByteArray text_;
 };
 
-// A double stored as float32, held within the float32 range (NaN stays NaN).
-float ToSingleSaturated(double v);
+// A double stored as float32, held within [-limit, limit] (at most the
+// float32 range; NaN stays NaN).
+float ToSingleHeld(double v, double limit = std::numeric_limits<float>::max());
 
 }  // namespace tarven

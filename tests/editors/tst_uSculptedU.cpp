@@ -189,3 +189,48 @@ TEST_F(TextFixture, UnreadableFileThrowsAfterDefaultShape) {
   ExpectThrowNaming([&] { LoadTemplateText(cp, name); }, name);
   EXPECT_TRUE(SameUsedGrid(cp, ref->CP));
 }
+
+// Numbers beyond the float32 range, in each kind of file, end as finite
+// coordinates within [-1, 1].
+struct HugeCase {
+  const char* name;
+  QList<QByteArray> lines;
+};
+std::ostream& operator<<(std::ostream& os, const HugeCase& c) { return os << c.name; }
+
+class TemplateHugeNumbers : public TextTableFixture<HugeCase> {};
+
+TEST_P(TemplateHugeNumbers, GridStaysFiniteAndInRange) {
+  Reset(3);
+  EXPECT_EQ(LoadTemplateText(cp, Put("t.txt", GetParam().lines)), -1);
+  for (int c = 0; c < Cols; ++c)
+    for (int r = 0; r < Rows; ++r)
+      for (float v : {cp[c][r].x, cp[c][r].y, cp[c][r].z}) ASSERT_TRUE(std::isfinite(v) && std::fabs(v) <= 1.0f) << c << "," << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TemplateHugeNumbers,
+    ::testing::Values(
+        HugeCase{"Lathe", {"--TARVEN DATA V3", "0\t0", "1e39\t64", "1e400\t-1e400", "-3e38\t190", "0\t254", "--END OF TARVEN DATA V3"}},
+        HugeCase{"Bend",
+                 {"--ZELK DATA V1", "1e300\t0", "-1e300\t1e300\t1e300\t-1e300", "3.4e38\t3.4e38\t-3.4e38\t-3.4e38",
+                  "1e20\t1\t-1e20\t1", "-1e400\t1e400", "--END OF ZELK DATA V1"}},
+        HugeCase{"Extrusion", [] {
+                   QList<QByteArray> l{"--MIRVOSTAN DATA V3"};
+                   for (int k = 0; k < 257; ++k) l << (k % 2 ? "1e400\t-1e400" : "-3.4e38\t1e30");
+                   l << "--END OF MIRVOSTAN DATA V3";
+                   return l;
+                 }()}));
+
+// A number beyond any sensible model is held at 1e37 model units.
+TEST_F(TextFixture, LoadedCoordinatesAreHeld) {
+  Reset(3);
+  EXPECT_EQ(TarvenLoadText(Put("t.txt", {"--TARVEN DATA V3", "0\t0", "1e400\t64", "-1e40\t127", "1e30\t1e300",
+                                          "0\t254", "--END OF TARVEN DATA V3"}),
+                           cp),
+            -1);
+  EXPECT_EQ(cp[0][3].x, 1e37f);
+  EXPECT_EQ(cp[0][2].x, -1e37f);
+  EXPECT_FLOAT_EQ(cp[0][1].x, 1e30f / 127.0f);
+  EXPECT_EQ(cp[0][1].z, -1e37f);
+}

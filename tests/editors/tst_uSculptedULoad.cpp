@@ -303,3 +303,15 @@ TEST_F(TextFixture, BendFieldCountsAndCodes) {
     EXPECT_TRUE(SameUsedGrid(cp, ref->CP));
   }
 }
+
+// A field longer than 4096 characters reads as no number, whatever it holds;
+// a line that only begins with the header is none.
+TEST_F(TextFixture, OverlongFieldsAndLines) {
+  Reset(3);
+  const QByteArray zeros(5000, '0');
+  const QByteArray longHeader = "--TARVEN DATA V3" + QByteArray(100, ' ') + "x";
+  const QString f = Put("l.txt", {longHeader, "--TARVEN DATA V3", "0\t0", zeros + "96\t" + QByteArray(4000, '0') + "64",
+                                  "100\t127", "50\t190", "0\t254", "--END OF TARVEN DATA V3"});
+  EXPECT_EQ(TarvenLoadText(f, cp), -1);
+  ExpectPoint(cp[0][3], 1.0, 0.0, 63 / 127.0);
+}

@@ -32,6 +32,18 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, int left, int top, const
   return label;
 }
 
+// 1 plus the share position/max of the room the kind leaves for the shift:
+// 2 - 6s for the box kinds, 2 - 3s for the open kinds, s without a kind.
+double StairsOffset(int32_t steps, int32_t kind, int32_t position, int32_t max) {
+  const double s = 2.0 / (2.0 * steps);
+  double room = s;
+  if (kind == skBoxStairs || kind == skBoxStairsWithSleeves)
+    room = 2.0 - 6.0 * s;
+  else if (kind == skOpenStairs || kind == skOpenStairsWithSleeves)
+    room = 2.0 - 3.0 * s;
+  return position * room / max + 1.0;
+}
+
 }  // namespace
 
 TStairsDlg::TStairsDlg(QWidget* owner) : QDialog(owner) {

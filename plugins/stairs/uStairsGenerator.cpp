@@ -103,14 +103,4 @@ void GenerateStairs(int32_t steps, int32_t kind, TSPCtrlState& cs, double offset
   WriteStairPoles(cs, cap);
 }
 
-double StairsOffset(int32_t steps, int32_t kind, int32_t position, int32_t max) {
-  const double s = 2.0 / (2.0 * steps);
-  double room = s;
-  if (kind == skBoxStairs || kind == skBoxStairsWithSleeves)
-    room = 2.0 - 6.0 * s;
-  else if (kind == skOpenStairs || kind == skOpenStairsWithSleeves)
-    room = 2.0 - 3.0 * s;
-  return position * room / max + 1.0;
-}
-
 }  // namespace tarven

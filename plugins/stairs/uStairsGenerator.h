@@ -37,9 +37,4 @@ void WriteSleevedStairProfile(TSPCtrlState& cs, int32_t row, double height, doub
 // Every column: CP[u][0] := (-depth, 0, -1), CP[u][32] := (-depth, 0, T).
 void WriteStairPoles(TSPCtrlState& cs, double depth);
 
-// Offset of the dialog's choice: the sleeve slider at position of max moves
-// the outlines by up to the room of kind and steps (2 - 6s for the box kinds,
-// 2 - 3s for the open kinds, s for none, s = 1/steps).
-double StairsOffset(int32_t steps, int32_t kind, int32_t position, int32_t max);
-
 }  // namespace tarven

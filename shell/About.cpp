@@ -38,7 +38,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   ProductName2->adjustSize();
 
   L1 = new QLabel(QLatin1String(kAboutLinkUrl), Panel1);
-  QFont linkFont(QStringLiteral("ＭＳ Ｐゴシック"));
+  // Where MS PGothic is missing a condensed face keeps the address as narrow.
+  const QString pGothic = QStringLiteral("ＭＳ Ｐゴシック");
+  QFont::insertSubstitutions(pGothic, {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow")});
+  QFont linkFont(pGothic);
   linkFont.setPixelSize(12);
   L1->setFont(linkFont);
   QPalette pal = L1->palette();

@@ -74,6 +74,7 @@ void TMainFrm::EditRotateXExecute(QAction* Sender) {
   switch (page) {
     case 0: TarvenRotate(CS, degrees); break;
     case 1: MirvostanRotate(CS, degrees); break;
+    case 3: ZelkRotate(CS, degrees); break;
     default: break;
   }
   RefreshAfterEdit();
@@ -84,6 +85,7 @@ void TMainFrm::EditAlignExecute(QAction* Sender) {
   switch (page) {
     case 0: TarvenAlign(CS, vertical); break;
     case 1: MirvostanAlign(CS, vertical); break;
+    case 3: ZelkAlign(CS, vertical); break;
     default: break;
   }
   RefreshAfterEdit();
@@ -93,6 +95,7 @@ void TMainFrm::EditEqualExecute(QAction*) {
   switch (page) {
     case 0: TarvenEqualIntervals(CS); break;
     case 1: MirvostanEqualIntervals(CS); break;
+    case 3: ZelkEqualIntervals(CS); break;
     default: break;
   }
   RefreshAfterEdit();
@@ -114,10 +117,12 @@ void TMainFrm::EditTWistXExecute(QAction* Sender) {
 // and UBufPush; on the other pages the command does nothing at all.
 void TMainFrm::EditSameWidthExecute(QAction*) {
   if (page != 3) return;
+  ZelkSameWidth(CS);
   RefreshAfterEdit();
 }
 
 void TMainFrm::EditOptimizeExecute(QAction*) {
+  if (page == 1) MirvostanOptimize(CS);
   RefreshAfterEdit();
 }
 
@@ -133,6 +138,7 @@ void TMainFrm::ShapePillarExecute(QAction* Sender) {
     case 0:
     case 1:
     case 2: MirvostanShapePillar(CS, sides, fromVertex); break;
+    case 3: ZelkShapePillar(CS, sides, fromVertex); break;
     default: break;
   }
   RefreshAfterEdit();

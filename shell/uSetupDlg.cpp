@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 
 #include "uMainWidgets.h"
 #include "uReg.h"
@@ -63,7 +64,8 @@ TSetupDlg::TSetupDlg(QWidget* parent) : QDialog(parent) {
   Label3 = NewLabel(this, "TGA Save Size", 20, 96);
   ComboBox3 = NewList(this, {"64x64", "128x128", "256x256", "512x512"}, 129, 93);
   CheckBox1 = new QCheckBox(QStringLiteral("Copy Protection by transparency"), this);
-  CheckBox1->setGeometry(20, 128, 177, 17);
+  // Designed 177 wide; wider where the face in use needs it for the caption.
+  CheckBox1->setGeometry(20, 128, std::max(177, CheckBox1->sizeHint().width()), 17);
 
   BitBtnOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
   BitBtnOK->setGeometry(60, 165, 75, 25);

@@ -40,6 +40,7 @@ inline void ResetSettingsVariables() {
   TgaSize = 512;
   SculptTransparent = false;
   Symmetry = 0;
+  for (int k = 0; k < 3; ++k) ShowBackground[k] = BackgroundLoaded[k] = false;
 }
 
 }  // namespace tarven::test

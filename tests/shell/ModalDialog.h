@@ -1,0 +1,22 @@
+// Answers a modal dialog from the event loop it runs, so that a test never blocks.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <functional>
+
+namespace tarven::test {
+
+// Calls answer with the active modal dialog once one is up (looking every
+// 20 ms for about 5 s); answer must close it.
+inline void WhenModal(std::function<void(QDialog*)> answer, int attempts = 250) {
+  QTimer::singleShot(20, [answer, attempts] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+      answer(d);
+    else if (attempts > 0)
+      WhenModal(answer, attempts - 1);
+  });
+}
+
+}  // namespace tarven::test

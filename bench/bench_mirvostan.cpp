@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <new>
 #include <numbers>
+#include <vector>
 
 #include "BenchEditorImage.h"
 #include "BenchRatio.h"
@@ -23,6 +25,13 @@
 namespace {
 
 std::atomic<long> gAllocations{0};
+
+// Seven interleaved repetitions, reported with their least and greatest.
+void Spread(benchmark::internal::Benchmark* b) {
+  b->Repetitions(7)->ReportAggregatesOnly(true);
+  b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+  b->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
 
 }  // namespace
 
@@ -87,10 +96,10 @@ long DragStepAllocations() {
   MirvostanDraw(*gState, gImage, gBackground);
   return gAllocations.load(std::memory_order_relaxed) - before;
 }
-BENCHMARK(BM_MirvostanDragStep)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MirvostanDragStep)->Apply(Spread);
 
 void BM_Fill(benchmark::State& st) { bench::FillEditorImage(st); }
-BENCHMARK(BM_Fill)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Fill)->Apply(Spread);
 
 // ---- optimize at 257 columns ----
 
@@ -137,7 +146,7 @@ void BM_MirvostanOptimize257x5(benchmark::State& st) {
   }
   ApplyAspectRatio(0);
 }
-BENCHMARK(BM_MirvostanOptimize257x5)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MirvostanOptimize257x5)->Apply(Spread);
 
 // A work grid of 257 columns and 8 rings with the crescent as its rim: the
 // case the bound speaks of (no aspect ratio has both; the grid variables
@@ -162,7 +171,7 @@ void BM_SpokeFree257(benchmark::State& st) {
   st.counters["segment tests"] = 256.0 * 256.0;
   ApplyAspectRatio(0);
 }
-BENCHMARK(BM_SpokeFree257)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SpokeFree257)->Apply(Spread);
 
 // Init and the eight passes at 257 columns on the crescent.
 void BM_OptimizePasses257x8(benchmark::State& st) {
@@ -182,7 +191,7 @@ void BM_OptimizePasses257x8(benchmark::State& st) {
   }
   ApplyAspectRatio(0);
 }
-BENCHMARK(BM_OptimizePasses257x8)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OptimizePasses257x8)->Apply(Spread);
 
 }  // namespace
 
@@ -192,6 +201,8 @@ int main(int argc, char** argv) {
       [](const bench::RatioReporter& r) {
         bench::PrintRatio("extrusion drag step / fill of 2040 x 2040",
                           r.Ratio("BM_MirvostanDragStep", "BM_Fill", "median"), "goal <= 2.5");
+        bench::PrintRatio("  least step / least fill", r.Ratio("BM_MirvostanDragStep", "BM_Fill", "min"));
+        bench::PrintRatio("  greatest step / greatest fill", r.Ratio("BM_MirvostanDragStep", "BM_Fill", "max"));
         std::printf("heap allocations in one drag step: %ld\n", DragStepAllocations());
         const double perTest = r.Time("BM_SpokeFree257", "median") / (256.0 * 256.0);
         if (perTest > 0) std::printf("segment test: %.2f ns\n", perTest * 1e9);

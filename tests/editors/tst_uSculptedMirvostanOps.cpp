@@ -329,3 +329,16 @@ TEST_F(MirvostanFixture, CushionOnlyOn33x33) {
   MirvostanCushion(cs);
   EXPECT_EQ(std::memcmp(&cs.CP, &cs.DP, sizeof(TControlPoints)), 0);
 }
+
+// A selected centre counts as a fully selected ring 0: spread on a circle,
+// then put back on the axis with all its copies; the top pole stays.
+TEST_F(MirvostanFixture, EqualIntervalsKeepsCentreOnAxis) {
+  Pick({{0, 0}, {3, 8}, {9, 8}});
+  ASSERT_NE(cs.GP.x, 0.0f);
+  MirvostanEqualIntervals(cs);
+  for (int i = 0; i < Cols; ++i) {
+    EXPECT_EQ(cs.CP[i][0].x, 0.0f) << i;
+    EXPECT_EQ(cs.CP[i][0].y, 0.0f) << i;
+    EXPECT_TRUE(SamePoint(cs.CP[i][32], cs.DP[i][32])) << i;
+  }
+}

@@ -124,8 +124,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, StoredLevelOfDetail,
 
 TEST_F(MainWindow, LevelOfDetailEntryRebuildsTheMesh) {
   TMainFrm* f = Create();
+  f->UpdateActions();
   f->ViewLevel04->trigger();
   EXPECT_EQ(ViewLevel, 4);
+  f->UpdateActions();  // the marks follow ViewLevel
   EXPECT_TRUE(f->ViewLevel04->isChecked());
   EXPECT_FALSE(f->ViewLevel01->isChecked());
   EXPECT_EQ(f->GLFreeForm1.Vertices.size(), 9u * 9u);

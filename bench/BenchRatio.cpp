@@ -1,6 +1,7 @@
 #include "BenchRatio.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace tarven::bench {
@@ -34,6 +35,26 @@ double RatioReporter::CounterMedian(const std::string& name, const std::string& 
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+double RatioReporter::CounterValue(const std::string& name, const std::string& counter) const {
+  bool plain = false;
+  for (const TKept& k : kept_)
+    if (k.name == name && k.iteration && k.counters.count(counter) > 0) plain = true;
+  if (plain) return CounterMedian(name, counter);
+  for (const TKept& k : kept_) {
+    if (k.name != name || k.aggregate != "median") continue;
+    const auto it = k.counters.find(counter);
+    if (it != k.counters.end()) return it->second.value;
+  }
+  return std::nan("");
+}
+
+void PrintCount(const std::string& what, double value, const char* goal, int decimals) {
+  if (std::isnan(value)) return;
+  std::printf("%s: %.*f", what.c_str(), decimals, value);
+  if (goal != nullptr) std::printf(" (%s)", goal);
+  std::printf("\n");
 }
 
 void PrintRatio(const std::string& what, double ratio, const char* goal, int decimals) {

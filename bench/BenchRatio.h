@@ -29,6 +29,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
   double Ratio(const std::string& num, const std::string& den, const std::string& aggregate = {}) const;
   // Median over the plain runs of name of its counter; 0 when there is none.
   double CounterMedian(const std::string& name, const std::string& counter) const;
+  // As CounterMedian, or the counter of the "median" aggregate when only
+  // aggregates were reported; NaN when name has no such counter.
+  double CounterValue(const std::string& name, const std::string& counter) const;
 
  private:
   struct TKept {
@@ -43,6 +46,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 // Prints "what: <ratio>" with the given decimals, then " (<goal>)" when goal
 // is set; prints nothing when the ratio is missing (0).
 void PrintRatio(const std::string& what, double ratio, const char* goal = nullptr, int decimals = 2);
+
+// Prints "what: <value>" with the given decimals, then " (<goal>)" when goal
+// is set; prints nothing when the value is NaN (not measured).
+void PrintCount(const std::string& what, double value, const char* goal = nullptr, int decimals = 1);
 
 // Initializes the library with defaultFlags placed before the command line's
 // flags (so that a flag given there wins), runs the benchmarks through a

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "BenchEditorImage.h"
+#include "BenchPage.h"
 #include "BenchRatio.h"
 #include "uEditorCanvas.h"
 #include "uReg.h"
@@ -26,39 +27,18 @@ QImage gBackground;
 // The default can at 33 x 33, one side row picked as by a click, Zoom 8.
 void Prepare() {
   if (gState) return;
-  Zoom = 8;
-  ViewLevel = 1;
-  SnapGrid = 0;
-  PointerSize = 3;
-  gState = std::make_unique<TSPCtrlState>();
-  NewCtrlState(*gState, 0);
-  UpdateCtrlState(*gState);
-  CopyCPToDP(*gState);
-  gState->SP[0][16] = 1;
-  UpdateCtrlState(*gState);
+  gState = bench::PreparePage(0, 16);
   TarvenDraw(*gState, gImage, gBackground);
 }
 
-// One drag step an iteration, back and forth over 20 steps, with snap step snap.
 void DragSteps(benchmark::State& st, int32_t snap) {
   Prepare();
-  SnapGrid = snap;
-  int step = 0;
-  for (auto _ : st) {
-    step = (step + 1) % 20;
-    TarvenMove(*gState, step - 10, step / 2);
-    TarvenDraw(*gState, gImage, gBackground);
-    benchmark::DoNotOptimize(gImage.constBits());
-    benchmark::ClobberMemory();
-  }
-  SnapGrid = 0;
+  bench::DragSteps(
+      st, gImage, snap, [](int32_t dx, int32_t dy) { TarvenMove(*gState, dx, dy); },
+      [] { TarvenDraw(*gState, gImage, gBackground); });
 }
 
-void BM_LatheDragStep(benchmark::State& st) { DragSteps(st, 0); }
-BENCHMARK(BM_LatheDragStep)->Repetitions(7)->ReportAggregatesOnly(true);
-
-void BM_LatheDragStepSnap4(benchmark::State& st) { DragSteps(st, 4); }
-BENCHMARK(BM_LatheDragStepSnap4)->Repetitions(7)->ReportAggregatesOnly(true);
+const bool kDragStepsRegistered = bench::RegisterDragSteps("Lathe", DragSteps);
 
 // The silhouette outline of the prepared model, in image pixels.
 QPolygon SilhouetteOutline() {
@@ -102,18 +82,13 @@ void BM_GroundFilled(benchmark::State& st) {
 }
 BENCHMARK(BM_GroundFilled)->Repetitions(7)->ReportAggregatesOnly(true);
 
-void BM_Fill(benchmark::State& st) { bench::FillEditorImage(st); }
-BENCHMARK(BM_Fill)->Repetitions(7)->ReportAggregatesOnly(true);
-
 }  // namespace
 
 int main(int argc, char** argv) {
   return bench::RunEditorBenchmarks(
       argc, argv,
       [](const bench::RatioReporter& r) {
-        bench::PrintRatio("lathe drag step / fill of 2040 x 2040", r.Ratio("BM_LatheDragStep", "BM_Fill", "median"),
-                          "goal <= 1.5");
-        bench::PrintRatio("lathe drag step with snap 4 / fill", r.Ratio("BM_LatheDragStepSnap4", "BM_Fill", "median"));
+        bench::PrintDragSteps(r, "Lathe", "lathe");
         bench::PrintRatio("white image plus painted silhouette / fill",
                           r.Ratio("BM_PrepareAndSilhouette", "BM_Fill", "median"));
         bench::PrintRatio("ground and silhouette in one pass / fill",

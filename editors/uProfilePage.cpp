@@ -51,6 +51,16 @@ void DrawSnapGrid(QPainter& painter, int32_t size) {
   }
 }
 
+TGroundLines SnapGridLines() {
+  TGroundLines lines;
+  if (SnapGrid > 0) {
+    lines.gridFirst = (SnapGrid - 1) * Zoom;
+    lines.gridStep = SnapGrid * Zoom;
+    lines.gridColour = qRgb(192, 192, 192);
+  }
+  return lines;
+}
+
 namespace {
 
 // One-pixel pen and solid brush of a colour. The few colours of the pages
@@ -58,6 +68,7 @@ namespace {
 // or line would allocate on every redraw.
 struct TPenBrush {
   QPen pen;
+  QPen flat;  // the same with a flat cap, which leaves a line's last pixel out
   QBrush brush;
 };
 
@@ -66,7 +77,8 @@ TPenBrush PenBrush(const QColor& colour) {
   thread_local std::vector<TPenBrush> kept;
   for (const TPenBrush& s : kept)
     if (s.pen.color() == colour) return s;
-  TPenBrush made{QPen(colour, 1), QBrush(colour, Qt::SolidPattern)};
+  TPenBrush made{QPen(colour, 1), QPen(colour, 1), QBrush(colour, Qt::SolidPattern)};
+  made.flat.setCapStyle(Qt::FlatCap);
   if (kept.size() < kKept) kept.push_back(made);
   return made;
 }
@@ -95,20 +107,18 @@ void DrawLineOpen(QPainter& painter, QPoint a, QPoint b, const QColor& colour) {
     // Left to right or right to left, b's own pixel left out.
     const int x0 = a.x() < b.x() ? a.x() : b.x() + 1;
     const int x1 = a.x() < b.x() ? b.x() - 1 : a.x();
-    painter.fillRect(QRect(QPoint(x0, a.y()), QPoint(x1, a.y())), colour);
+    painter.fillRect(QRect(QPoint(x0, a.y()), QPoint(x1, a.y())), PenBrush(colour).brush);
     return;
   }
   if (a.x() == b.x()) {
     // Top to bottom or bottom to top, b's own pixel left out.
     const int y0 = a.y() < b.y() ? a.y() : b.y() + 1;
     const int y1 = a.y() < b.y() ? b.y() - 1 : a.y();
-    painter.fillRect(QRect(QPoint(a.x(), y0), QPoint(a.x(), y1)), colour);
+    painter.fillRect(QRect(QPoint(a.x(), y0), QPoint(a.x(), y1)), PenBrush(colour).brush);
     return;
   }
   // A flat cap leaves the cosmetic line's last pixel out.
-  QPen pen(colour, 1);
-  pen.setCapStyle(Qt::FlatCap);
-  painter.setPen(pen);
+  painter.setPen(PenBrush(colour).flat);
   painter.drawLine(a, b);
 }
 

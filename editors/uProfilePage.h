@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <cstdint>
 
+#include "uEditorCanvas.h"
 #include "uSculptedPrim.h"
 #include "uReg.h"
 
@@ -64,6 +65,9 @@ bool NearPointer(TScreenPoint s, int32_t X, int32_t Y);
 // The snap grid's silver lines when SnapGrid > 0: at (SnapGrid - 1) * Zoom,
 // then every SnapGrid * Zoom below `size`, each across the whole image.
 void DrawSnapGrid(QPainter& painter, int32_t size);
+
+// The same lines, for the ground pass of PrepareEditorImageFilled.
+TGroundLines SnapGridLines();
 
 // A one-pixel pen of the colour; those of the pages' own colours are shared,
 // not made anew.

@@ -187,12 +187,7 @@ void TarvenDraw(const TSPCtrlState& cs, QImage& image, const QImage& background)
   // The ground, the silhouette's inside, the snap grid and the axis, in one
   // pass over the image: a long line drawn down the rows one pixel at a time
   // touches as many cache lines as the image has rows.
-  TGroundLines lines;
-  if (SnapGrid > 0) {
-    lines.gridFirst = (SnapGrid - 1) * z;
-    lines.gridStep = SnapGrid * z;
-    lines.gridColour = qRgb(192, 192, 192);
-  }
+  TGroundLines lines = SnapGridLines();
   lines.axisX = 127 * z;
   lines.axisColour = qRgb(0, 0, 0);
   const QColor silhouette(0xEE, 0xEE, 0xEE);

@@ -37,7 +37,8 @@ TZelkRingFrame ZelkRingFrame(const TVector3f& p0, const TVector3f& pH) {
   return {m, std::sqrt(dx * dx + dy * dy + dz * dz), std::atan2(dz, dx)};
 }
 
-int32_t ZelkScreenX(float x) { return RoundPixel((127.0 - 127.0 * x) * Zoom); }
+// The product is rounded as it stands, not through float32 first.
+int32_t ZelkScreenX(float x) { return RoundToInt32((127.0 - 127.0 * x) * Zoom); }
 
 bool ZelkPointDown(TSPCtrlState& cs, int32_t X, int32_t Y, bool Add) {
   bool result = false;

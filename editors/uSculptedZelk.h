@@ -34,8 +34,8 @@ TZelkRingFrame ZelkRingFrame(const TVector3f& p0, const TVector3f& pH);
 
 // ---- drawing, picking and moving ----
 
-// Screen X of a model x: Round((127 - 127x) * Zoom), through float32, halves
-// to even. Saturates at the int32 range; NaN gives 0.
+// Screen X of a model x: Round((127 - 127x) * Zoom) of the product in double
+// precision, halves to even. Saturates at the int32 range; NaN gives 0.
 int32_t ZelkScreenX(float x);
 
 // Paints the whole page onto `image` (255 * Zoom pixels square): the

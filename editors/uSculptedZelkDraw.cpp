@@ -1,10 +1,8 @@
 // The bend page's drawing.
-#include <QColor>
-#include <QPainter>
 #include <QPolygon>
-#include <QRect>
 
 #include "uEditorCanvas.h"
+#include "uPageRaster.h"
 #include "uProfilePage.h"
 #include "uReg.h"
 #include "uSculptedZelk.h"
@@ -29,7 +27,8 @@ void ZelkDraw(const TSPCtrlState& cs, QImage& image, const QImage& background) {
   const int n = (Rows - 2) / v;  // shown rows strictly between the poles
 
   // Bottom pole, column 0 upward, top pole, column HalfCol downward.
-  QPolygon outline(2 * n + 2);
+  thread_local QPolygon outline;  // kept: a redraw allocates no new one
+  outline.resize(2 * n + 2);
   outline.setPoint(0, ScreenPoint(cs.CP[0][0]));
   for (int k = 1; k <= n; ++k) {
     outline.setPoint(k, ScreenPoint(cs.CP[0][k * v]));
@@ -37,26 +36,25 @@ void ZelkDraw(const TSPCtrlState& cs, QImage& image, const QImage& background) {
   }
   outline.setPoint(n + 1, ScreenPoint(cs.CP[0][top]));
 
-  // The ground and the silhouette's inside. The silhouette's own edge lies
-  // under the black outline drawn below, which covers every pixel of it.
+  // The ground, the silhouette's inside and the snap grid in one pass over
+  // the image. The silhouette's own edge lies under the black outline drawn
+  // next, which covers every pixel of it.
+  TGroundLines lines = SnapGridLines();
   const int32_t size =
-      PrepareEditorImageFilled(image, ShowBackground[kBendPage], background, outline, 0xffeeeeeeu);
+      PrepareEditorImageFilled(image, ShowBackground[kBendPage], background, outline, 0xffeeeeeeu, lines);
   if (size <= 0 || image.isNull()) return;  // no zoom, no image to paint on
-
-  QPainter painter(&image);
-  DrawSnapGrid(painter, size);
 
   // Up column 0 and back down column HalfCol to the bottom pole.
   const QPoint closing[2] = {outline.point(2 * n + 1), outline.point(0)};
-  DrawPolyline(painter, outline.constData(), 2 * n + 2, Qt::black);
-  DrawPolyline(painter, closing, 2, Qt::black);
+  RasterPolyline(image, outline.constData(), 2 * n + 2, qRgb(0, 0, 0));
+  RasterPolyline(image, closing, 2, qRgb(0, 0, 0));
 
   // Each rung leaves out its end point in column HalfCol, which stays black.
   for (int k = 1; k <= n; ++k)
-    DrawLineOpen(painter, outline.point(k), outline.point(2 * n + 2 - k), GridPenColor(k * v, 1));
+    RasterLine(image, outline.point(k), outline.point(2 * n + 2 - k), GridPenColor(k * v, 1).rgb(), false);
 
   ForShownRows([&](int j) {
-    for (int c : {0, HalfCol}) DrawPointMark(painter, ScreenPoint(cs.CP[c][j]), j, cs.SP[c][j] != 0);
+    for (int c : {0, HalfCol}) RasterPointMark(image, ScreenPoint(cs.CP[c][j]), j, cs.SP[c][j] != 0);
   });
 }
 

@@ -67,6 +67,10 @@ TEST_F(ZelkScreen, MappingAtZoom2) {
   Zoom = 1;
   EXPECT_EQ(ZelkScreenX(0.5f), 64);
   EXPECT_EQ(ZelkScreenX(-0.5f), 190);
+  // Products just off a half, which float32 would round onto it: 17.4999992
+  // and 30.5000006 round to 17 and 31, not to the even 18 and 30.
+  EXPECT_EQ(ZelkScreenX(0x1.b972e6p-1f), 17);
+  EXPECT_EQ(ZelkScreenX(0x1.850a14p-1f), 31);
 }
 
 TEST_F(ZelkScreen, BrokenCoordinatesSaturate) {

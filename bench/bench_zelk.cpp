@@ -1,0 +1,43 @@
+// Bend page: one drag step (ZelkMove of a ring plus ZelkDraw) at Zoom 8
+// against one QImage::fill of the same 2,040-pixel image, measured in one
+// run; main prints the ratio of the medians of seven interleaved repetitions
+// (goal: at most 1.5) and the heap allocations of one step (goal: none).
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <memory>
+
+#include "BenchEditorImage.h"
+#include "BenchPage.h"
+#include "BenchRatio.h"
+#include "uSculptedPrim.h"
+#include "uSculptedZelk.h"
+
+using namespace tarven;
+
+namespace {
+
+std::unique_ptr<TSPCtrlState> gState;
+QImage gImage;
+QImage gBackground;
+
+// The default can seen from the side, column 0 of the middle ring picked.
+void DragSteps(benchmark::State& st, int32_t snap) {
+  if (!gState) {
+    gState = bench::PreparePage(0, 16);
+    ZelkDraw(*gState, gImage, gBackground);
+  }
+  bench::DragSteps(
+      st, gImage, snap, [](int32_t dx, int32_t dy) { ZelkMove(*gState, dx, dy); },
+      [] { ZelkDraw(*gState, gImage, gBackground); });
+}
+
+const bool kDragStepsRegistered = bench::RegisterDragSteps("Zelk", DragSteps);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return bench::RunEditorBenchmarks(
+      argc, argv,
+      [](const bench::RatioReporter& r) { bench::PrintDragSteps(r, "Zelk", "bend", "goal 0"); });
+}

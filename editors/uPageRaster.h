@@ -1,0 +1,30 @@
+// Lines, rectangles and point marks written straight into a 32-bit editor
+// image (Format_RGB32), clipped to it. No painter: nothing is allocated, so a
+// page redrawn on every mouse move costs only the pixels it writes.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRgb>
+#include <cstdint>
+
+namespace tarven {
+
+// Fills the pixels x0..x1 x y0..y1 (inclusive, any order) that lie on the image.
+void RasterFillRect(QImage& image, int32_t x0, int32_t y0, int32_t x1, int32_t y1, QRgb colour);
+
+// A one-pixel line from a to b: one pixel per step along the longer axis, the
+// other axis rounded. With `withEnd` false, b's own pixel is left out (a line
+// of the page canvas stops short of its end point).
+void RasterLine(QImage& image, QPoint a, QPoint b, QRgb colour, bool withEnd);
+
+// A polyline through n points, every point's pixel included.
+void RasterPolyline(QImage& image, const QPoint* pts, int n, QRgb colour);
+
+// The mark of a point of row `row` centred on c, covering c - PointerSize ..
+// c + PointerSize - 1 on both axes in the row's grid colour (kind 1): a
+// square for an even row, a circle for an odd one; filled when selected,
+// otherwise its one-pixel rim only.
+void RasterPointMark(QImage& image, QPoint c, int32_t row, bool selected);
+
+}  // namespace tarven

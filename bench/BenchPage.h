@@ -48,14 +48,15 @@ void DragSteps(benchmark::State& st, const QImage& image, int32_t snap, Move&& m
 
 // Registers BM_<name>DragStep and BM_<name>DragStepSnap4, running
 // steps(state, snap) with snap 0 and 4, and the floor BM_Fill
-// (FillEditorImage), seven repetitions each. Returns true, so that it can
+// (FillEditorImage), seven interleaved repetitions each with their median,
+// least and greatest. Returns true, so that it can
 // initialise a variable at namespace scope.
 bool RegisterDragSteps(const std::string& name, void (*steps)(benchmark::State&, int32_t));
 
 // Prints the figures of a page's drag steps, benchmarks BM_<name>DragStep
-// and BM_<name>DragStepSnap4 against BM_Fill: both ratios of the medians
-// (goal at most 1.5) and the heap allocations per step where counted, with
-// their goal when given.
+// and BM_<name>DragStepSnap4 against BM_Fill: the ratios of the medians
+// (goal at most 1.5), of the least and of the greatest repetitions, and the
+// heap allocations per step where counted, with their goal when given.
 void PrintDragSteps(const RatioReporter& r, const std::string& name, const std::string& page,
                     const char* allocationGoal = nullptr);
 

@@ -208,3 +208,21 @@ TEST_F(ZelkDrawTest, PointFarOffImageIsSkipped) {
   ASSERT_EQ(image.width(), 510);
   EXPECT_EQ(Px(image, 254, 254), kRed);
 }
+
+// At 257 x 5 and level 4 only the poles are shown: no silhouette, one line
+// between them, two marks.
+TEST_F(ZelkDrawTest, FarLevelAt257x5ShowsPolesOnly) {
+  Reset(3);
+  ViewLevel = 4;
+  Draw();
+  EXPECT_EQ(CountColour(image, kShade), 0);
+  EXPECT_EQ(CountColour(image, kMagenta), 0);  // rim row 1 not shown
+  EXPECT_EQ(Px(image, 254, 254), kBlack);      // the line from pole to pole
+  EXPECT_EQ(Px(image, X(0, 2), Y(0, 2)), kWhite);
+  EXPECT_EQ(Px(image, 254 - 3, 62), kRed);
+  EXPECT_EQ(Px(image, 254 - 3, 446), kBlue);  // the top pole is row 4
+  ViewLevel = 1;
+  Draw();
+  EXPECT_GT(CountColour(image, kShade), 0);
+  EXPECT_GT(CountColour(image, kMagenta), 0);
+}

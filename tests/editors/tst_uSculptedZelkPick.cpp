@@ -203,3 +203,16 @@ TEST_F(ZelkBand, SelectAllTakesOnlyEditColumns) {
   EXPECT_EQ(EditSelection(cs).size(), static_cast<size_t>(2 * Rows));
   EXPECT_EQ(cs.DP[0][12].x, 0.5f);
 }
+
+// On 5 x 257 the edit columns are 0 and 2; at level 4 every fourth row.
+TEST_F(ZelkBand, SelectAllOn5x257) {
+  Reset(6);
+  ASSERT_EQ(HalfCol, 2);
+  ViewLevel = 4;
+  ZelkSelectAll(cs);
+  for (int j = 0; j < Rows; ++j) {
+    EXPECT_EQ(cs.SP[0][j] != 0, j % 4 == 0) << j;
+    EXPECT_EQ(cs.SP[2][j] != 0, j % 4 == 0) << j;
+  }
+  EXPECT_EQ(cs.Count, 2 * 63 + 2);  // rows 4 .. 252 in both columns, the poles once
+}

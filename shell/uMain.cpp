@@ -18,6 +18,7 @@
 #include "uPreview.h"
 #include "uReg.h"
 #include "uSculptedTarven.h"
+#include "uSculptedZelk.h"
 
 namespace tarven {
 
@@ -40,11 +41,13 @@ void SetLabelColor(QLabel* label, const QColor& color) {
 TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
   CreateComponents();
   CreateFileDialogs();
+  ConnectInput();
   CenterOnScreen();
   FormCreate();
 }
 
 TMainFrm::~TMainFrm() {
+  DisconnectInput();
   FormDestroy();
   // The view refers to GLFreeForm1, which goes before the child widgets do.
   delete GLSceneViewer1;
@@ -108,8 +111,8 @@ void TMainFrm::DrawPage() {
   switch (page) {
     case 0: TarvenDraw(CS, Image->Picture, BitmapTarven); break;
     case 2: DrawPointGrid(CS, Image->Picture); break;
-    case 1:
-    case 3: Image->Picture = QImage(); break;  // pages without a drawer stay empty
+    case 3: ZelkDraw(CS, Image->Picture, BitmapZelk); break;
+    case 1: Image->Picture = QImage(); break;  // pages without a drawer stay empty
     default: return;
   }
   Image->PictureChanged();
@@ -118,8 +121,12 @@ void TMainFrm::DrawPage() {
 void TMainFrm::ShowPageControls() {
   const bool bitmapPage = page == 2;
   for (QWidget* w : std::initializer_list<QWidget*>{BitBtnXup, BitBtnXDn, BitBtnYUp, BitBtnYDn,
-                                                     BitBtnZUp, BitBtnZDn, SE1, LBS, LBX, LBY, LBZ})
+                                                     BitBtnZUp, BitBtnZDn, SE1, LBS, LBX})
     w->setVisible(bitmapPage);
+  // The profile pages read out the pointer's position in LBY and LBZ.
+  const bool readouts = page >= 0 && page <= 3;
+  LBY->setVisible(readouts);
+  LBZ->setVisible(readouts);
   for (QWidget* w : std::initializer_list<QWidget*>{BitBtnXYZUpdate, NEX, NEY, NEZ}) w->hide();
 }
 
@@ -142,6 +149,7 @@ void TMainFrm::TabControlChange() {
         SetLabelColor(LBX, kRed);
         SetLabelColor(LBY, kLime);
         SetLabelColor(LBZ, kBlue);
+        UpdatePointEdits();
         break;
       default: break;
     }

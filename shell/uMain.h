@@ -176,8 +176,20 @@ class TMainFrm : public QMainWindow {
   void FormMouseWheel(Qt::KeyboardModifiers Shift, int WheelDelta, QPoint MousePos);
   void GLSceneViewer1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
   void GLSceneViewer1MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X, int Y);
+  // NEX, NEY, NEZ from the single selected point; enabled when Count = 1.
   void UpdatePointEdits();
+  // The band (px0, py0)-(px1, py1) in XOR, white and dotted, on the image;
+  // drawing it again erases it.
   void DrawRubberBand();
+  // The "Bitmap" page's step buttons: the selection moved by SE1's value.
+  void BitBtnXupClick();
+  void BitBtnXDnClick();
+  void BitBtnYUpClick();
+  void BitBtnYDnClick();
+  void BitBtnZUpClick();
+  void BitBtnZDnClick();
+  void SE1Exit();
+  void BitBtnXYZUpdateClick();
 
   // ---- File dialogs (uMainFiles*.cpp) ----
   // What an open or save dialog carries from one use to the next. Filter is
@@ -234,6 +246,15 @@ class TMainFrm : public QMainWindow {
   std::vector<std::pair<QAction*, const TActionRow*>> ActionTable;
   int CommandDepth = 0;  // > 0 while an action's handler runs
   void ShowViewMessage(const QString& message);
+  // Binds the image, the 3-D view, the "Bitmap" page controls, and the key
+  // preview and wheel of the whole window to their handlers.
+  void ConnectInput();
+  // Removes the key preview and wheel before the window's parts go.
+  void DisconnectInput();
+  QObject* InputFilter = nullptr;
+  void ShowReadout(int X, int Y);
+  void NudgeByStep(int32_t dx, int32_t dy, int32_t dz);
+  void FocusScrollBox();
 };
 
 // The Tag of an action (0 when it has none) and its setter.

@@ -1,5 +1,6 @@
 #include "uMainWidgets.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -71,8 +72,38 @@ void TTabControl::paintEvent(QPaintEvent*) {
   style()->drawPrimitive(QStyle::PE_FrameTabWidget, &opt, &painter, this);
 }
 
+namespace {
+
+bool IsReportedButton(Qt::MouseButton b) {
+  return b == Qt::LeftButton || b == Qt::RightButton || b == Qt::MiddleButton;
+}
+
+}  // namespace
+
 TImageView::TImageView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);  // moves without a button update the readouts
+  setContextMenuPolicy(Qt::PreventContextMenu);  // the right button is a gesture here
+}
+
+void TImageView::mousePressEvent(QMouseEvent* event) {
+  if (!IsReportedButton(event->button())) return;
+  const QPoint p = event->position().toPoint();
+  emit MouseDown(event->button(), event->modifiers(), p.x(), p.y());
+}
+
+// The second press of a double click is a press like any other.
+void TImageView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void TImageView::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  emit MouseMove(event->modifiers(), p.x(), p.y());
+}
+
+void TImageView::mouseReleaseEvent(QMouseEvent* event) {
+  if (!IsReportedButton(event->button())) return;
+  const QPoint p = event->position().toPoint();
+  emit MouseUp(event->button(), event->modifiers(), p.x(), p.y());
 }
 
 void TImageView::PictureChanged() {

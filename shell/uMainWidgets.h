@@ -54,6 +54,9 @@ class TTabControl : public QWidget {
 };
 
 // Shows the editor image at its own size; the page drawers paint Picture.
+// Reports presses and releases of the left, right and middle buttons and
+// every pointer move, with or without a button held, in image pixels. While
+// a button is held the view keeps the mouse, so positions may lie outside.
 class TImageView : public QWidget {
   Q_OBJECT
  public:
@@ -64,8 +67,17 @@ class TImageView : public QWidget {
   void PictureChanged();
   QSize sizeHint() const override;
 
+ signals:
+  void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void MouseMove(Qt::KeyboardModifiers shift, int x, int y);
+  void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 // "Tahoma" at pixelHeight; where Tahoma is missing a condensed face stands in.

@@ -31,8 +31,8 @@ namespace {
 using MainWindow = ShellTest;
 
 std::vector<QWidget*> BitmapPageControls(TMainFrm* f) {
-  return {f->BitBtnXup, f->BitBtnXDn, f->BitBtnYUp, f->BitBtnYDn, f->BitBtnZUp, f->BitBtnZDn,
-          f->SE1,       f->LBS,       f->LBX,       f->LBY,       f->LBZ};
+  return {f->BitBtnXup, f->BitBtnXDn, f->BitBtnYUp, f->BitBtnYDn, f->BitBtnZUp,
+          f->BitBtnZDn, f->SE1,       f->LBS,       f->LBX};
 }
 
 QColor TextColor(QWidget* w) { return w->palette().color(QPalette::WindowText); }
@@ -141,6 +141,9 @@ TEST_F(MainWindow, BitmapPageControlsFollowThePage) {
     tabs->setCurrentIndex(tab);
     ASSERT_EQ(f->page, tab);
     for (QWidget* w : BitmapPageControls(f)) EXPECT_EQ(w->isVisible(), tab == 2) << "tab " << tab;
+    // Every page reads out the pointer's position in LBY and LBZ.
+    EXPECT_TRUE(f->LBY->isVisible()) << "tab " << tab;
+    EXPECT_TRUE(f->LBZ->isVisible()) << "tab " << tab;
     for (QWidget* w : std::initializer_list<QWidget*>{f->NEX, f->NEY, f->NEZ, f->BitBtnXYZUpdate})
       EXPECT_FALSE(w->isVisible()) << "tab " << tab;
   }

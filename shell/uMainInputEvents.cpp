@@ -1,0 +1,189 @@
+// The window's key preview and wheel, the orbit of the 3-D view, and the
+// binding of the image and the "Bitmap" page controls to their handlers.
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <cfloat>
+#include <cmath>
+
+#include "uCommand.h"
+#include "uMain.h"
+#include "uMainWidgets.h"
+#include "uPreview.h"
+#include "uReg.h"
+
+namespace tarven {
+
+namespace {
+
+// Keys the scroll box would scroll the editor image with; here they edit.
+bool IsScrollKey(int key) {
+  switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return true;
+    default: return false;
+  }
+}
+
+// Sees every event of the application before its receiver does.
+class TInputFilter : public QObject {
+ public:
+  explicit TInputFilter(TMainFrm* frm) : QObject(frm), frm_(frm) { qApp->installEventFilter(this); }
+  ~TInputFilter() override { qApp->removeEventFilter(this); }
+
+  bool eventFilter(QObject* obj, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::ShortcutOverride: lastRelease_ = nullptr; break;
+      case QEvent::KeyPress: {
+        lastRelease_ = nullptr;
+        auto* key = static_cast<QKeyEvent*>(event);
+        return IsScrollKey(key->key()) && InScrollBox(obj);
+      }
+      case QEvent::KeyRelease: KeyRelease(obj, static_cast<QKeyEvent*>(event)); break;
+      case QEvent::Wheel: return Wheel(obj, static_cast<QWheelEvent*>(event));
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        if (obj == frm_->GLSceneViewer1 && obj != nullptr) {
+          auto* m = static_cast<QMouseEvent*>(event);
+          const QPoint p = m->position().toPoint();
+          RunCommand(frm_, [&] { frm_->GLSceneViewer1MouseDown(m->button(), m->modifiers(), p.x(), p.y()); });
+        }
+        break;
+      case QEvent::MouseMove:
+        if (obj == frm_->GLSceneViewer1 && obj != nullptr) {
+          auto* m = static_cast<QMouseEvent*>(event);
+          const QPoint p = m->position().toPoint();
+          RunCommand(frm_, [&] { frm_->GLSceneViewer1MouseMove(m->buttons(), m->modifiers(), p.x(), p.y()); });
+        }
+        break;
+      case QEvent::FocusOut:
+        if (obj == frm_->SE1) SpinEditFocusOut(static_cast<QFocusEvent*>(event)->reason());
+        break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  // A widget of this window (not a dialog or popup of it).
+  bool InWindow(QObject* obj) const {
+    return obj->isWidgetType() && static_cast<QWidget*>(obj)->window() == frm_;
+  }
+
+  bool InScrollBox(QObject* obj) const {
+    return obj->isWidgetType() &&
+           (obj == frm_->ScrollBox1 || frm_->ScrollBox1->isAncestorOf(static_cast<QWidget*>(obj)));
+  }
+
+  // Once per release, before the focused control; a release the focused
+  // control leaves alone travels on to its parents and is not taken again.
+  void KeyRelease(QObject* obj, QKeyEvent* key) {
+    if (!InWindow(obj) || key->isAutoRepeat()) return;
+    auto* w = static_cast<QWidget*>(obj);
+    if (key == lastRelease_ && lastTarget_ != nullptr && w->isAncestorOf(lastTarget_)) return;
+    lastRelease_ = key;
+    lastTarget_ = w;
+    RunCommand(frm_, [&] { frm_->FormKeyUp(key->key(), key->modifiers()); });
+  }
+
+  // The wheel zooms whatever lies under the pointer; no control scrolls with it.
+  bool Wheel(QObject* obj, QWheelEvent* wheel) {
+    if (!InWindow(obj)) return false;
+    const int delta = wheel->angleDelta().y();
+    if (delta != 0) {
+      const QPoint at = wheel->globalPosition().toPoint();
+      RunCommand(frm_, [&] { frm_->FormMouseWheel(wheel->modifiers(), delta, at); });
+    }
+    return true;
+  }
+
+  // Leaving the step edit for another control of the window; not when the
+  // window or the application loses the focus, nor for a menu.
+  void SpinEditFocusOut(Qt::FocusReason reason) {
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+        reason == Qt::MenuBarFocusReason)
+      return;
+    // Moving the focus while it is being moved is left until that is done.
+    QMetaObject::invokeMethod(
+        frm_, [f = frm_] { RunCommand(f, [f] { f->SE1Exit(); }); }, Qt::QueuedConnection);
+  }
+
+  TMainFrm* frm_;
+  const QKeyEvent* lastRelease_ = nullptr;
+  QPointer<QWidget> lastTarget_;
+};
+
+}  // namespace
+
+void TMainFrm::ConnectInput() {
+  InputFilter = new TInputFilter(this);
+  connect(Image, &TImageView::MouseDown, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+    RunCommand(this, [&] { ImageMouseDown(b, s, x, y); });
+  });
+  connect(Image, &TImageView::MouseMove, this, [this](Qt::KeyboardModifiers s, int x, int y) {
+    RunCommand(this, [&] { ImageMouseMove(s, x, y); });
+  });
+  connect(Image, &TImageView::MouseUp, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+    RunCommand(this, [&] { ImageMouseUp(b, s, x, y); });
+  });
+  const std::pair<QToolButton*, void (TMainFrm::*)()> buttons[6] = {
+      {BitBtnXup, &TMainFrm::BitBtnXupClick}, {BitBtnXDn, &TMainFrm::BitBtnXDnClick},
+      {BitBtnYUp, &TMainFrm::BitBtnYUpClick}, {BitBtnYDn, &TMainFrm::BitBtnYDnClick},
+      {BitBtnZUp, &TMainFrm::BitBtnZUpClick}, {BitBtnZDn, &TMainFrm::BitBtnZDnClick},
+  };
+  for (const auto& [button, handler] : buttons)
+    connect(button, &QToolButton::clicked, this, [this, h = handler] { RunCommand(this, [this, h] { (this->*h)(); }); });
+  connect(BitBtnXYZUpdate, &QPushButton::clicked, this,
+          [this] { RunCommand(this, [this] { BitBtnXYZUpdateClick(); }); });
+}
+
+void TMainFrm::DisconnectInput() {
+  delete InputFilter;
+  InputFilter = nullptr;
+}
+
+void TMainFrm::FormMouseWheel(Qt::KeyboardModifiers, int WheelDelta, QPoint MousePos) {
+  if (Panel2->mapFromGlobal(MousePos).x() > 0) {  // right of the 2-D side's left edge
+    Zoom = WheelDelta > 0 ? std::min(Zoom + 1, 8) : std::max(Zoom - 1, 2);
+    TabControlChange();
+    return;
+  }
+  // A power that overflows or has no value leaves the focal length as it was.
+  const double f = GLCamera1.FocalLength * std::pow(PreViewZoom, WheelDelta / 120.0);
+  if (!std::isfinite(f) || std::fabs(f) > FLT_MAX) return;
+  float g = static_cast<float>(f);
+  if (!(g >= 50.0f)) g = 50.0f;
+  if (g > 300.0f) g = 300.0f;
+  GLCamera1.FocalLength = g;
+  if (GLSceneViewer1 != nullptr) GLSceneViewer1->update();
+}
+
+void TMainFrm::GLSceneViewer1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
+  mx = X;
+  my = Y;
+}
+
+void TMainFrm::GLSceneViewer1MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers, int X, int Y) {
+  if (!Buttons.testFlag(Qt::LeftButton)) return;
+  try {
+    GLCamera1.MoveAroundTarget(my - Y, mx - X);
+  } catch (...) {
+    return;  // a failed move keeps the camera and the last position
+  }
+  my = Y;
+  mx = X;
+  if (GLSceneViewer1 != nullptr) GLSceneViewer1->update();
+}
+
+}  // namespace tarven

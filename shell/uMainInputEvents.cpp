@@ -54,18 +54,8 @@ class TInputFilter : public QObject {
       case QEvent::Wheel: return Wheel(obj, static_cast<QWheelEvent*>(event));
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
-        if (obj == frm_->GLSceneViewer1 && obj != nullptr) {
-          auto* m = static_cast<QMouseEvent*>(event);
-          const QPoint p = m->position().toPoint();
-          RunCommand(frm_, [&] { frm_->GLSceneViewer1MouseDown(m->button(), m->modifiers(), p.x(), p.y()); });
-        }
-        break;
       case QEvent::MouseMove:
-        if (obj == frm_->GLSceneViewer1 && obj != nullptr) {
-          auto* m = static_cast<QMouseEvent*>(event);
-          const QPoint p = m->position().toPoint();
-          RunCommand(frm_, [&] { frm_->GLSceneViewer1MouseMove(m->buttons(), m->modifiers(), p.x(), p.y()); });
-        }
+        if (obj == frm_->GLSceneViewer1 && obj != nullptr) ViewMouse(static_cast<QMouseEvent*>(event));
         break;
       case QEvent::FocusOut:
         if (obj == frm_->SE1) SpinEditFocusOut(static_cast<QFocusEvent*>(event)->reason());
@@ -84,6 +74,16 @@ class TInputFilter : public QObject {
   bool InScrollBox(QObject* obj) const {
     return obj->isWidgetType() &&
            (obj == frm_->ScrollBox1 || frm_->ScrollBox1->isAncestorOf(static_cast<QWidget*>(obj)));
+  }
+
+  void ViewMouse(QMouseEvent* m) {
+    const QPoint p = m->position().toPoint();
+    RunCommand(frm_, [&] {
+      if (m->type() == QEvent::MouseMove)
+        frm_->GLSceneViewer1MouseMove(m->buttons(), m->modifiers(), p.x(), p.y());
+      else
+        frm_->GLSceneViewer1MouseDown(m->button(), m->modifiers(), p.x(), p.y());
+    });
   }
 
   // Once per release, before the focused control; a release the focused

@@ -1,0 +1,296 @@
+// Gestures on the editor image: picks and drags, rubber bands, the "Bitmap"
+// page's click and band selection, the context menu and the readouts.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabBar>
+#include <QTimer>
+#include <ostream>
+
+#include "InputFixture.h"
+#include "uMainWidgets.h"
+#include "uMesh.h"
+#include "uPointGrid.h"
+#include "uReg.h"
+
+using namespace tarven;
+using namespace tarven::test;
+
+namespace {
+
+using Gestures = ShellTest;
+
+constexpr int kRow = 16;  // an inner profile point of the 32x32 default shape
+
+// Pixels of `after` that differ from `before` all lie on the outline of
+// `band` (corners included), each with its colour inverted, and every side
+// of the outline has some.
+void ExpectOnlyTheBand(const QImage& before, const QImage& after, const QRect& band) {
+  ASSERT_EQ(before.size(), after.size());
+  int changed = 0, top = 0, bottom = 0, left = 0, right = 0;
+  for (int y = 0; y < after.height(); ++y)
+    for (int x = 0; x < after.width(); ++x) {
+      const QRgb a = before.pixel(x, y), b = after.pixel(x, y);
+      if (a == b) continue;
+      ++changed;
+      const bool onOutline = band.contains(x, y) && (x == band.left() || x == band.right() ||
+                                                     y == band.top() || y == band.bottom());
+      ASSERT_TRUE(onOutline) << "changed pixel off the band at " << x << ", " << y;
+      EXPECT_EQ(b, a ^ 0x00ffffffu) << "at " << x << ", " << y;
+      top += y == band.top();
+      bottom += y == band.bottom();
+      left += x == band.left();
+      right += x == band.right();
+    }
+  EXPECT_GT(top, 0);
+  EXPECT_GT(bottom, 0);
+  EXPECT_GT(left, 0);
+  EXPECT_GT(right, 0);
+  // Dotted: not every pixel of the outline.
+  EXPECT_LT(changed, 2 * (band.width() + band.height()) - 4);
+}
+
+TEST_F(Gestures, PressAndReleaseOnAPointSelectsItChangesNothingAndAddsOneStep) {
+  TMainFrm* f = CreateShown();
+  const QPoint p = LathePoint(f->CS, kRow);
+  const auto before = CopyOf(f->CS);
+  const int32_t mark = f->UBuf.p0;
+  QTest::mousePress(f->Image, Qt::LeftButton, {}, p);
+  EXPECT_EQ(f->mode, mTarvenMove);
+  QTest::mouseRelease(f->Image, Qt::LeftButton, {}, p);
+  EXPECT_EQ(f->mode, mNone);
+  // Unchanged but for the seam column, which the pick copies from column 0
+  // (the default shape computes it to within 1e-16).
+  EXPECT_LT(MaxDifference(f->CS.CP, before->CP), 1e-6);
+  EXPECT_EQ(f->CS.SP[0][kRow], 1);
+  EXPECT_EQ(Pushes(f->UBuf, mark), 1);
+  // The step holds the selection: one undo gives the state without it.
+  UBufUndo(f->UBuf, f->CS);
+  EXPECT_EQ(f->CS.SP[0][kRow], 0);
+}
+
+TEST_F(Gestures, DragMovesByTheTotalDeltaAndRebuildsTheMeshOnlyAtRelease) {
+  TMainFrm* f = CreateShown();
+  ASSERT_EQ(Zoom, 2);
+  const QPoint p = LathePoint(f->CS, kRow);
+  const int32_t mark = f->UBuf.p0;
+  QTest::mousePress(f->Image, Qt::LeftButton, {}, p);
+  ASSERT_EQ(f->mode, mTarvenMove);
+  const auto atPress = CopyOf(f->CS);  // the point selected, DP = CP
+  const QImage pressed = f->Image->Picture;
+  const uint64_t revision = f->GLFreeForm1.MeshRevision;
+
+  QTest::mouseMove(f->Image, p + QPoint(30, -20));
+  EXPECT_NE(f->Image->Picture, pressed);  // the page follows the drag
+  QTest::mouseMove(f->Image, p + QPoint(5, 3));
+  EXPECT_EQ(f->GLFreeForm1.MeshRevision, revision);
+  QTest::mouseRelease(f->Image, Qt::LeftButton, {}, p + QPoint(40, 40));  // the release point does not count
+
+  // At zoom 2: DX = Round(5 / 2) = 2 and DY = Round(-3 / 2) = -2, halves to even,
+  // applied once from the press, not added up over the moves.
+  TarvenMove(*atPress, 2, -2);
+  EXPECT_TRUE(SamePoints(f->CS.CP, atPress->CP));
+  EXPECT_FALSE(SamePoints(f->CS.CP, atPress->DP));
+  EXPECT_TRUE(SamePoints(f->CS.DP, f->CS.CP));
+  EXPECT_GT(f->GLFreeForm1.MeshRevision, revision);
+  EXPECT_EQ(Pushes(f->UBuf, mark), 1);
+}
+
+TEST_F(Gestures, RubberBandIsDrawnInXorErasedAsItMovesAndSelectsAtItsLastCorner) {
+  TMainFrm* f = CreateShown();
+  const QPoint target = LathePoint(f->CS, kRow);
+  const QPoint start = target + QPoint(-25, -30);
+  const QImage page = f->Image->Picture;
+  const int32_t mark = f->UBuf.p0;
+
+  QTest::mousePress(f->Image, Qt::LeftButton, {}, start);
+  ASSERT_EQ(f->mode, mTarvenRenge);
+  QTest::mouseMove(f->Image, start + QPoint(60, 45));
+  ExpectOnlyTheBand(page, f->Image->Picture, QRect(start, start + QPoint(60, 45)));
+  QTest::mouseMove(f->Image, start + QPoint(35, 50));  // the first band is gone
+  ExpectOnlyTheBand(page, f->Image->Picture, QRect(start, start + QPoint(35, 50)));
+
+  // Released far off: the band ends where the pointer last moved to.
+  QTest::mouseRelease(f->Image, Qt::LeftButton, {}, start + QPoint(-20, -20));
+  EXPECT_EQ(f->mode, mNone);
+  EXPECT_EQ(f->CS.SP[0][kRow], 1);
+  EXPECT_EQ(Pushes(f->UBuf, mark), 1);
+  // The redraw leaves no trace of the band.
+  QImage expected;
+  TarvenDraw(f->CS, expected, f->BitmapTarven);
+  EXPECT_EQ(f->Image->Picture, expected);
+}
+
+TEST_F(Gestures, BandOverNothingStillAddsAStepAndReleaseWhileIdleAddsNone) {
+  TMainFrm* f = CreateShown();
+  const int32_t mark = f->UBuf.p0;
+  QTest::mousePress(f->Image, Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseMove(f->Image, QPoint(40, 30));
+  QTest::mouseRelease(f->Image, Qt::LeftButton, {}, QPoint(40, 30));
+  EXPECT_EQ(f->CS.Count, 0);
+  EXPECT_EQ(Pushes(f->UBuf, mark), 1);
+
+  // Right button with nothing selected: no gesture, so the release adds nothing.
+  QTest::mousePress(f->Image, Qt::RightButton, {}, QPoint(10, 10));
+  EXPECT_EQ(f->mode, mNone);
+  QTest::mouseRelease(f->Image, Qt::RightButton, {}, QPoint(10, 10));
+  EXPECT_EQ(Pushes(f->UBuf, mark), 1);
+}
+
+TEST_F(Gestures, RightOrMiddleButtonWithPointsSelectedPopsUpTheMenuAtThePointer) {
+  TMainFrm* f = CreateShown();
+  const QPoint p = LathePoint(f->CS, kRow);
+  QTest::mouseClick(f->Image, Qt::LeftButton, {}, p);
+  ASSERT_GT(f->CS.Count, 0);
+  const int32_t mark = f->UBuf.p0;
+
+  // Without a menu the press does nothing.
+  QTest::mousePress(f->Image, Qt::RightButton, {}, p);
+  QTest::mouseRelease(f->Image, Qt::RightButton, {}, p);
+  EXPECT_EQ(Pushes(f->UBuf, mark), 0);
+
+  QMenu menu;
+  menu.addAction(QStringLiteral("Rotate+"));
+  f->PopupMenu1 = &menu;
+  for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    QPoint shownAt(-1, -1);
+    QTimer::singleShot(50, [&] {
+      if (QWidget* popup = QApplication::activePopupWidget()) {
+        shownAt = popup->pos();
+        popup->close();
+      }
+    });
+    QTest::mousePress(f->Image, button, {}, p);  // returns once the menu is closed
+    EXPECT_EQ(shownAt, f->Image->mapToGlobal(p)) << button;
+    EXPECT_EQ(f->mode, mNone);
+    QTest::mouseRelease(f->Image, button, {}, p);
+  }
+  f->PopupMenu1 = nullptr;
+  EXPECT_EQ(Pushes(f->UBuf, mark), 0);
+  EXPECT_EQ(f->CS.SP[0][kRow], 1);
+}
+
+// Top-left pixel area of the cell of grid column `col` and row `row` on page 2.
+QPoint CellAt(int col, int row) { return {(Cols - 1 - col) * kPointGridPitch + 10, row * kPointGridPitch + 10}; }
+
+TEST_F(Gestures, BitmapPageClickSelectsTheCellUnderTheReleaseAndFillsThePointEdits) {
+  TMainFrm* f = CreateShown();
+  f->TabControl->Tabs()->setCurrentIndex(2);
+  const int32_t mark = f->UBuf.p0;
+
+  QTest::mousePress(f->Image, Qt::LeftButton, {}, CellAt(30, 2));
+  EXPECT_EQ(f->mode, mSelect);
+  EXPECT_EQ(f->CS.Count, 0);  // resolved at release
+  QTest::mouseRelease(f->Image, Qt::LeftButton, {}, CellAt(29, 5));
+  EXPECT_EQ(f->CS.SP[29][5], 1);
+  EXPECT_EQ(f->CS.SP[30][2], 0);
+  EXPECT_EQ(f->CS.Count, 1);
+  const TVector3f& v = f->CS.CP[29][5];
+  EXPECT_EQ(f->NEX->text(), QString::number(Value(v.x)));
+  EXPECT_EQ(f->NEY->text(), QString::number(Value(v.y)));
+  EXPECT_EQ(f->NEZ->text(), QString::number(Value(v.z)));
+  EXPECT_TRUE(f->NEX->isEnabled());
+
+  // Shift adds with the middle button as well; the edits keep the last single point.
+  QTest::mouseClick(f->Image, Qt::MiddleButton, Qt::ShiftModifier, CellAt(28, 6));
+  EXPECT_EQ(f->CS.SP[28][6], 1);
+  EXPECT_EQ(f->CS.SP[29][5], 1);
+  EXPECT_FALSE(f->NEX->isEnabled());
+  EXPECT_EQ(f->NEX->text(), QString::number(Value(v.x)));
+  // Shift on a selected cell takes it out.
+  QTest::mouseClick(f->Image, Qt::LeftButton, Qt::ShiftModifier, CellAt(29, 5));
+  EXPECT_EQ(f->CS.SP[29][5], 0);
+  EXPECT_EQ(Pushes(f->UBuf, mark), 3);
+  // The page shows the selection.
+  QImage expected;
+  DrawPointGrid(f->CS, expected);
+  EXPECT_EQ(f->Image->Picture, expected);
+}
+
+TEST_F(Gestures, BitmapPageRightDragSelectsTheCellsOfTheBand) {
+  TMainFrm* f = CreateShown();
+  f->TabControl->Tabs()->setCurrentIndex(2);
+  const QImage page = f->Image->Picture;
+  const int32_t mark = f->UBuf.p0;
+  const QPoint from = CellAt(31, 1), to = CellAt(30, 3);
+  QTest::mousePress(f->Image, Qt::RightButton, {}, from);
+  EXPECT_EQ(f->mode, mSelectM);
+  QTest::mouseMove(f->Image, to);
+  ExpectOnlyTheBand(page, f->Image->Picture, QRect(from, to));
+  QTest::mouseRelease(f->Image, Qt::RightButton, {}, to);
+  int selected = 0;
+  for (int c = 0; c < Cols; ++c)
+    for (int r = 0; r < Rows; ++r) selected += f->CS.SP[c][r];
+  // Columns 31 and 30, rows 1 to 3.
+  EXPECT_EQ(selected, 6);
+  EXPECT_EQ(f->CS.SP[31][1] + f->CS.SP[30][3], 2);
+  EXPECT_EQ(Pushes(f->UBuf, mark), 1);
+}
+
+struct ReadoutCase {
+  int page;
+  int zoom;
+  int x, y;
+  const char* lby;
+  const char* lbz;
+};
+void PrintTo(const ReadoutCase& c, std::ostream* os) {
+  *os << "page " << c.page << " zoom " << c.zoom << " at " << c.x << ", " << c.y;
+}
+
+class ProfileReadout : public ShellTest, public ::testing::WithParamInterface<ReadoutCase> {};
+
+TEST_P(ProfileReadout, ShowsThePointerInThePagesScale) {
+  const ReadoutCase& c = GetParam();
+  TMainFrm* f = CreateShown();
+  Zoom = c.zoom;
+  f->TabControl->Tabs()->setCurrentIndex(c.page);
+  f->ImageMouseMove({}, c.x, c.y);
+  EXPECT_EQ(f->LBY->text(), QLatin1String(c.lby));
+  EXPECT_EQ(f->LBZ->text(), QLatin1String(c.lbz));
+  EXPECT_TRUE(f->LBY->isVisible());
+  EXPECT_FALSE(f->LBX->isVisible());
+}
+
+// Halves go to the even neighbour: 5 / 2 = 2.5 gives 2, 7 / 2 = 3.5 gives 4.
+INSTANTIATE_TEST_SUITE_P(Pages, ProfileReadout,
+                         ::testing::Values(ReadoutCase{0, 2, 5, 7, "2", "4"}, ReadoutCase{1, 2, 5, 7, "252", "250"},
+                                           ReadoutCase{3, 2, 5, 7, "252", "4"},
+                                           ReadoutCase{0, 3, 300, 3, "100", "1"},
+                                           ReadoutCase{3, 8, 2032, 0, "0", "0"}),
+                         [](const auto& p) {
+                           return "Page" + std::to_string(p.param.page) + "Zoom" + std::to_string(p.param.zoom) +
+                                  "At" + std::to_string(p.param.x);
+                         });
+
+TEST_F(Gestures, LathePageReadoutFollowsThePointerWithoutAButton) {
+  TMainFrm* f = CreateShown();
+  QTest::mouseMove(f->Image, QPoint(101, 40));  // may arrive through the window system later
+  EXPECT_TRUE(QTest::qWaitFor([f] { return f->LBY->text() == QStringLiteral("50"); }, 5000));
+  EXPECT_EQ(f->LBY->text(), QStringLiteral("50"));
+  EXPECT_EQ(f->LBZ->text(), QStringLiteral("20"));
+  EXPECT_EQ(f->mode, mNone);
+}
+
+TEST_F(Gestures, BitmapPageReadoutShowsThePointUnderThePointerOrTheNearestOne) {
+  TMainFrm* f = CreateShown();
+  f->TabControl->Tabs()->setCurrentIndex(2);
+  auto expectValues = [f](const TVector3f& v) {
+    EXPECT_EQ(f->LBX->text(), QString::number(Value(v.x)));
+    EXPECT_EQ(f->LBY->text(), QString::number(Value(v.y)));
+    EXPECT_EQ(f->LBZ->text(), QString::number(Value(v.z)));
+  };
+  QTest::mouseMove(f->Image, CellAt(27, 4));  // may arrive through the window system later
+  const QString x = QString::number(Value(f->CS.CP[27][4].x));
+  EXPECT_TRUE(QTest::qWaitFor([f, x] { return f->LBX->text() == x; }, 5000));
+  expectValues(f->CS.CP[27][4]);
+  // Below the last row (the image's last pixel row) and left of the image
+  // while a button holds the mouse: the nearest point of the grid.
+  f->ImageMouseMove({}, CellAt(20, 0).x(), f->Image->height() - 1);
+  expectValues(f->CS.CP[20][Rows - 1]);
+  f->ImageMouseMove({}, -50, CellAt(0, 7).y());
+  expectValues(f->CS.CP[Cols - 1][7]);
+}
+
+}  // namespace

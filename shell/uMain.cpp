@@ -17,6 +17,7 @@
 #include "uPointGrid.h"
 #include "uPreview.h"
 #include "uReg.h"
+#include "uSculptedMirvostan.h"
 #include "uSculptedTarven.h"
 #include "uSculptedZelk.h"
 
@@ -111,8 +112,8 @@ void TMainFrm::DrawPage() {
   switch (page) {
     case 0: TarvenDraw(CS, Image->Picture, BitmapTarven); break;
     case 2: DrawPointGrid(CS, Image->Picture); break;
+    case 1: MirvostanDraw(CS, Image->Picture, BitmapMirvostan); break;
     case 3: ZelkDraw(CS, Image->Picture, BitmapZelk); break;
-    case 1: Image->Picture = QImage(); break;  // pages without a drawer stay empty
     default: return;
   }
   Image->PictureChanged();

@@ -146,27 +146,31 @@ TEST_F(Gestures, RightOrMiddleButtonWithPointsSelectedPopsUpTheMenuAtThePointer)
   const int32_t mark = f->UBuf.p0;
 
   // Without a menu the press does nothing.
+  QMenu* const menu = f->PopupMenu1;
+  ASSERT_NE(menu, nullptr);
+  f->PopupMenu1 = nullptr;
   QTest::mousePress(f->Image, Qt::RightButton, {}, p);
   QTest::mouseRelease(f->Image, Qt::RightButton, {}, p);
+  f->PopupMenu1 = menu;
   EXPECT_EQ(Pushes(f->UBuf, mark), 0);
 
-  QMenu menu;
-  menu.addAction(QStringLiteral("Rotate+"));
-  f->PopupMenu1 = &menu;
   for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    QWidget* shown = nullptr;
     QPoint shownAt(-1, -1);
-    QTimer::singleShot(50, [&] {
+    QObject context;  // the check goes with this scope if the menu never shows
+    QTimer::singleShot(50, &context, [&] {
       if (QWidget* popup = QApplication::activePopupWidget()) {
+        shown = popup;
         shownAt = popup->pos();
         popup->close();
       }
     });
     QTest::mousePress(f->Image, button, {}, p);  // returns once the menu is closed
+    EXPECT_EQ(shown, menu) << button;
     EXPECT_EQ(shownAt, f->Image->mapToGlobal(p)) << button;
     EXPECT_EQ(f->mode, mNone);
     QTest::mouseRelease(f->Image, button, {}, p);
   }
-  f->PopupMenu1 = nullptr;
   EXPECT_EQ(Pushes(f->UBuf, mark), 0);
   EXPECT_EQ(f->CS.SP[0][kRow], 1);
 }

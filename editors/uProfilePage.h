@@ -59,6 +59,24 @@ inline bool InBox(TScreenPoint s, int64_t x0, int64_t y0, int64_t x1, int64_t y1
   return x0 <= s.x && s.x <= x1 && y0 <= s.y && s.y <= y1;
 }
 
+// The rubber band of a page: without Add every flag of the used grid is
+// cleared first; then every shown point that forShown hands to its callback
+// as (column, row) whose screen position lies inside the rectangle with
+// corners (X0, Y0), (X1, Y1) in any order, edges included, is selected; then
+// UpdateCtrlState and CopyCPToDP.
+template <typename ForShown, typename ScreenOfPoint>
+void SelectInRect(TSPCtrlState& cs, int32_t X0, int32_t Y0, int32_t X1, int32_t Y1, bool Add, ForShown&& forShown,
+                  ScreenOfPoint&& screenOf) {
+  if (!Add) ClearSelection(cs.SP);
+  const int64_t left = X0 < X1 ? X0 : X1, right = X0 < X1 ? X1 : X0;
+  const int64_t upper = Y0 < Y1 ? Y0 : Y1, lower = Y0 < Y1 ? Y1 : Y0;
+  forShown([&](int c, int j) {
+    if (InBox(screenOf(cs.CP[c][j]), left, upper, right, lower)) cs.SP[c][j] = 1;
+  });
+  UpdateCtrlState(cs);
+  CopyCPToDP(cs);
+}
+
 // Whether s lies within PointerSize of (X, Y) on both axes, bounds included.
 bool NearPointer(TScreenPoint s, int32_t X, int32_t Y);
 

@@ -56,14 +56,7 @@ bool MirvostanPointDown(TSPCtrlState& cs, int32_t X, int32_t Y, bool Add) {
 }
 
 void MirvostanSelectRect(TSPCtrlState& cs, int32_t X0, int32_t Y0, int32_t X1, int32_t Y1, bool Add) {
-  if (!Add) ClearSelection(cs.SP);
-  const int64_t left = std::min(X0, X1), right = std::max(X0, X1);
-  const int64_t upper = std::min(Y0, Y1), lower = std::max(Y0, Y1);
-  ForShownCapPoints([&](int i, int j) {
-    if (InBox(MirvostanScreenOf(cs.CP[i][j]), left, upper, right, lower)) cs.SP[i][j] = 1;
-  });
-  UpdateCtrlState(cs);
-  CopyCPToDP(cs);
+  SelectInRect(cs, X0, Y0, X1, Y1, Add, [](auto&& f) { ForShownCapPoints(f); }, MirvostanScreenOf);
 }
 
 void MirvostanSelectAll(TSPCtrlState& cs) {

@@ -70,14 +70,7 @@ bool ZelkPointDown(TSPCtrlState& cs, int32_t X, int32_t Y, bool Add) {
 }
 
 void ZelkSelectRect(TSPCtrlState& cs, int32_t X0, int32_t Y0, int32_t X1, int32_t Y1, bool Add) {
-  if (!Add) ClearSelection(cs.SP);
-  const int64_t left = std::min(X0, X1), right = std::max(X0, X1);
-  const int64_t upper = std::min(Y0, Y1), lower = std::max(Y0, Y1);
-  ForShownEditPoints([&](int c, int j) {
-    if (InBox(ScreenOf(cs.CP[c][j]), left, upper, right, lower)) cs.SP[c][j] = 1;
-  });
-  UpdateCtrlState(cs);
-  CopyCPToDP(cs);
+  SelectInRect(cs, X0, Y0, X1, Y1, Add, [](auto&& f) { ForShownEditPoints(f); }, ScreenOf);
 }
 
 void ZelkMove(TSPCtrlState& cs, int32_t DX, int32_t DY) {

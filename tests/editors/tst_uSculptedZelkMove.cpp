@@ -134,3 +134,18 @@ TEST_F(ZelkMoveTest, HiddenRowsStay) {
   for (int c = 0; c < Cols; ++c) ExpectPoint(cs.CP[c][13], cs.DP[c][13].x, cs.DP[c][13].y, cs.DP[c][13].z, 1e-6);
   EXPECT_NEAR(cs.CP[0][12].x, 86 * U, 1e-6);
 }
+
+// Snapping follows a moved point: with none of the selected points shown,
+// nothing moves and nothing is snapped, not even selected ring points.
+TEST_F(ZelkMoveTest, NoSnapWithoutAMovedPoint) {
+  SnapGrid = 8;
+  ViewLevel = 4;
+  Select({{0, 13}, {5, 20}});
+  const TVector3f ring = cs.CP[5][20];
+  ZelkMove(cs, 3, 5);
+  EXPECT_EQ(std::memcmp(&cs.CP[5][20], &ring, sizeof(TVector3f)), 0);
+  Select({{0, 12}});
+  ZelkMove(cs, 3, 5);
+  const float s = static_cast<float>(8.0 / 127.0);
+  EXPECT_NEAR(cs.CP[5][20].x / s, std::nearbyint(cs.CP[5][20].x / s), 1e-4);
+}

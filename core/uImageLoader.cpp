@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "uFileCheck.h"
 #include "uTgaCodec.h"
 
 #if defined(__clang__)
@@ -31,15 +32,24 @@ namespace {
 // Thrown inside this unit for a TGA whose header the reader refuses.
 struct TRefusedTgaHeader {};
 
+// What the caller keeps of a picture: its colours in Format_BGR888
+// (LoadPicture) or Format_RGB32 (LoadImageToBitmap), and the alpha plane or not.
+struct TTarget {
+  QImage::Format color;
+  bool alpha;
+};
+
 [[noreturn]] void ThrowPictureError(const QString& fileName, const QString& reason) {
   throw std::runtime_error(QStringLiteral("Cannot read picture \"%1\": %2").arg(fileName, reason).toStdString());
 }
 
-// Colours and alpha of a width x height picture take 4 bytes a pixel.
-void CheckAllocationLimit(const QString& fileName, int64_t width, int64_t height) {
+// Refuses a picture of width x height whose load holds bitsPerPixel a pixel
+// at its peak, all images of that moment together, when that is more than
+// QImageReader::allocationLimit().
+void CheckAllocationLimit(const QString& fileName, int64_t width, int64_t height, int64_t bitsPerPixel) {
   const int64_t limitMb = QImageReader::allocationLimit();
   if (limitMb <= 0) return;
-  const int64_t pixels = (limitMb * 1024 * 1024) / 4;
+  const int64_t pixels = (limitMb * 1024 * 1024 * 8) / bitsPerPixel;
   if (width > pixels || height > pixels / std::max<int64_t>(width, 1))
     ThrowPictureError(fileName, QStringLiteral("the picture of %1 x %2 pixels is larger than the limit of %3 MB")
                                     .arg(width)
@@ -53,51 +63,98 @@ QImage NewImage(const QString& fileName, int width, int height, QImage::Format f
   return img;
 }
 
-TPicture FromQImage(const QString& fileName, const QImage& decoded) {
-  const QImage argb = decoded.convertToFormat(QImage::Format_ARGB32);
-  if (argb.isNull()) ThrowPictureError(fileName, QStringLiteral("out of memory"));
-  const int w = argb.width();
-  const int h = argb.height();
-  TPicture pic;
-  pic.Color = NewImage(fileName, w, h, QImage::Format_BGR888);
-  if (decoded.hasAlphaChannel()) pic.Alpha = NewImage(fileName, w, h, QImage::Format_Grayscale8);
+// The peak of a picture that Qt decoded into `decoded`: the decoded image
+// and its 32-bit copy (the same image when it is 32-bit already), then the
+// 32-bit image and the alpha plane. Conversions after that work in place.
+int64_t QtPeakBits(QImage::Format decoded, bool alpha, const TTarget& target) {
+  const int64_t depth = decoded == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(decoded).bitsPerPixel();
+  return std::max<int64_t>(depth == 32 ? 32 : depth + 32, 32 + (alpha && target.alpha ? 8 : 0));
+}
+
+// The opaque RGB32 image as BGR888 rows in its own buffer, which the new
+// image keeps (Qt's own conversion would reallocate it).
+QImage PackBgr888InPlace(QImage rgb32) {
+  auto* owner = new QImage(std::move(rgb32));
+  const int w = owner->width();
+  const int h = owner->height();
+  const qsizetype stride = (qsizetype(w) * 3 + 3) / 4 * 4;
+  uchar* bits = owner->bits();
   for (int y = 0; y < h; ++y) {
-    const auto* src = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-    uint8_t* dst = pic.Color.scanLine(y);
+    const auto* src = reinterpret_cast<const QRgb*>(owner->constScanLine(y));
+    uchar* dst = bits + y * stride;  // never ahead of src: each write lands on bytes already read
     for (int x = 0; x < w; ++x) {
-      dst[3 * x] = static_cast<uint8_t>(qBlue(src[x]));
-      dst[3 * x + 1] = static_cast<uint8_t>(qGreen(src[x]));
-      dst[3 * x + 2] = static_cast<uint8_t>(qRed(src[x]));
+      const QRgb c = src[x];
+      dst[3 * x] = uchar(qBlue(c)), dst[3 * x + 1] = uchar(qGreen(c)), dst[3 * x + 2] = uchar(qRed(c));
     }
-    if (!pic.Alpha.isNull()) {
+  }
+  return QImage(bits, w, h, stride, QImage::Format_BGR888, [](void* p) { delete static_cast<QImage*>(p); }, owner);
+}
+
+// A picture that Qt decoded becomes the target's planes: the colours as
+// 32 bits a pixel (in place when they are already), the alpha plane copied
+// out, the colours made opaque, then for BGR888 packed in place.
+TPicture SplitPlanes(const QString& fileName, QImage img, const TTarget& target) {
+  const bool alpha = img.hasAlphaChannel();
+  img.convertTo(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  if (img.isNull()) ThrowPictureError(fileName, QStringLiteral("out of memory"));
+  const int w = img.width();
+  const int h = img.height();
+  TPicture pic;
+  if (alpha && target.alpha) {
+    pic.Alpha = NewImage(fileName, w, h, QImage::Format_Grayscale8);
+    for (int y = 0; y < h; ++y) {
+      const auto* src = reinterpret_cast<const QRgb*>(img.constScanLine(y));
       uint8_t* a = pic.Alpha.scanLine(y);
       for (int x = 0; x < w; ++x) a[x] = static_cast<uint8_t>(qAlpha(src[x]));
     }
   }
+  if (alpha) {
+    // The colours as they stand, whatever their alpha (no premultiplying).
+    for (int y = 0; y < h; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+      for (int x = 0; x < w; ++x) line[x] |= 0xFF000000u;
+    }
+    img.reinterpretAsFormat(QImage::Format_RGB32);
+  }
+  pic.Color = target.color == QImage::Format_RGB32 ? std::move(img) : PackBgr888InPlace(std::move(img));
   return pic;
 }
 
 void OpenForReading(QFile& file) {
+  CheckRegularFile(file.fileName());
   if (!file.open(QIODevice::ReadOnly)) ThrowPictureError(file.fileName(), file.errorString());
 }
 
-TPicture LoadWithQt(const QString& fileName, const QByteArray& format) {
+bool MayHaveAlpha(QImage::Format format) {
+  return format == QImage::Format_Invalid || format == QImage::Format_Indexed8 || format == QImage::Format_Mono ||
+         format == QImage::Format_MonoLSB || QImage::toPixelFormat(format).alphaUsage() == QPixelFormat::UsesAlpha;
+}
+
+// The decoded picture; the reader, which may keep a copy, is gone afterwards.
+QImage DecodeWithQt(const QString& fileName, const QByteArray& format, const TTarget& target) {
   QFile file(fileName);
   OpenForReading(file);
   QImageReader reader(&file, format);
   // The extension alone picks the decoder.
   reader.setAutoDetectImageFormat(false);
   // Qt holds the decoded image to the limit in its own format (1 bit a pixel
-  // for some); the colours and alpha made from it take 4 bytes a pixel.
+  // for some); the load holds more than that.
   const QSize claimed = reader.size();
-  if (claimed.isValid()) CheckAllocationLimit(fileName, claimed.width(), claimed.height());
+  if (claimed.isValid())
+    CheckAllocationLimit(fileName, claimed.width(), claimed.height(),
+                         QtPeakBits(reader.imageFormat(), MayHaveAlpha(reader.imageFormat()), target));
   QImage img;
   if (!reader.read(&img)) ThrowPictureError(fileName, reader.errorString());
-  CheckAllocationLimit(fileName, img.width(), img.height());
-  return FromQImage(fileName, img);
+  CheckAllocationLimit(fileName, img.width(), img.height(),
+                       QtPeakBits(img.format(), img.hasAlphaChannel(), target));
+  return img;
 }
 
-TPicture LoadTga(const QString& fileName) {
+TPicture LoadWithQt(const QString& fileName, const QByteArray& format, const TTarget& target) {
+  return SplitPlanes(fileName, DecodeWithQt(fileName, format, target), target);
+}
+
+TPicture LoadTga(const QString& fileName, const TTarget& target) {
   QFile file(fileName);
   OpenForReading(file);
 
@@ -107,26 +164,25 @@ TPicture LoadTga(const QString& fileName) {
   QImage mask;
   ReadTGAStream(file, bitmap, header, headerProgress, true, mask, false);
   if (headerProgress.Aborting) throw TRefusedTgaHeader{};
-  CheckAllocationLimit(fileName, header.Width, header.Height);
+  // The reader's bitmap and alpha plane, and for RGB32 the copy of the bitmap.
+  CheckAllocationLimit(fileName, header.Width, header.Height,
+                       24 + (target.alpha ? 8 : 0) + (target.color == QImage::Format_RGB32 ? 32 : 0));
 
   if (!file.seek(0)) ThrowPictureError(fileName, file.errorString());
   TPackParams params;
   TPackProgress progress;
-  ReadTGAStream(file, bitmap, params, progress, false, mask, false);
+  ReadTGAStream(file, bitmap, params, progress, false, mask, !target.alpha);
   // The header was accepted above: the file is too short for its pixels.
   if (progress.Aborting) ThrowPictureError(fileName, QStringLiteral("the file ends inside the pixel data"));
 
   TPicture pic;
-  if (bitmap.format() == QImage::Format_BGR888) {
-    pic.Color = bitmap;
+  if (bitmap.format() == target.color) {
+    pic.Color = std::move(bitmap);
   } else {
-    pic.Color = bitmap.convertToFormat(QImage::Format_BGR888);
+    pic.Color = bitmap.convertToFormat(target.color);
     if (pic.Color.isNull()) ThrowPictureError(fileName, QStringLiteral("out of memory"));
   }
-  if (!mask.isNull()) {
-    pic.Alpha = mask.format() == QImage::Format_Grayscale8 ? mask : mask.convertToFormat(QImage::Format_Grayscale8);
-    if (pic.Alpha.isNull()) ThrowPictureError(fileName, QStringLiteral("out of memory"));
-  }
+  pic.Alpha = std::move(mask);
   return pic;
 }
 
@@ -147,8 +203,30 @@ void StbSkip(void* user, int n) {
   src->file->seek(src->file->pos() + n);
 }
 int StbEof(void* user) { return static_cast<TStbSource*>(user)->file->atEnd() ? 1 : 0; }
+void StbFree(void* pixels) { stbi_image_free(pixels); }
 
-TPicture LoadPsd(const QString& fileName) {
+// Red, green, blue, alpha bytes of stb_image, turned in place into the
+// target's colours: RGB32, or BGR888 rows packed to their own stride.
+QImage StbColorsInPlace(stbi_uc* rgba, int w, int h, QImage::Format format) {
+  const bool rgb32 = format == QImage::Format_RGB32;
+  const qsizetype stride = rgb32 ? qsizetype(w) * 4 : (qsizetype(w) * 3 + 3) / 4 * 4;
+  for (int y = 0; y < h; ++y) {
+    const stbi_uc* src = rgba + static_cast<size_t>(y) * w * 4;
+    uchar* dst = rgba + y * stride;  // never ahead of src: each write lands on bytes already read
+    for (int x = 0; x < w; ++x) {
+      const stbi_uc r = src[4 * x], g = src[4 * x + 1], b = src[4 * x + 2];
+      if (rgb32) {
+        const QRgb c = qRgb(r, g, b);
+        std::memcpy(dst + 4 * x, &c, 4);
+      } else {
+        dst[3 * x] = b, dst[3 * x + 1] = g, dst[3 * x + 2] = r;
+      }
+    }
+  }
+  return QImage(rgba, w, h, stride, format, StbFree, rgba);
+}
+
+TPicture LoadPsd(const QString& fileName, const TTarget& target) {
   QFile file(fileName);
   OpenForReading(file);
   const stbi_io_callbacks io{StbRead, StbSkip, StbEof};
@@ -164,7 +242,8 @@ TPicture LoadPsd(const QString& fileName) {
   TStbSource source{&file, false};
   if (!stbi_info_from_callbacks(&io, &source, &w, &h, &comp) || w <= 0 || h <= 0)
     ThrowPictureError(fileName, QStringLiteral("not a PSD picture of a kind that can be read"));
-  CheckAllocationLimit(fileName, w, h);
+  // stb_image's four bytes a pixel, turned into the colours in place, and the alpha plane.
+  CheckAllocationLimit(fileName, w, h, 32 + (hasAlpha && target.alpha ? 8 : 0));
   // Even run-length data needs a byte for every 64 pixels of a channel; a file
   // far smaller than that only claims its size.
   if (file.size() * 64 < static_cast<int64_t>(w) * h)
@@ -181,30 +260,25 @@ TPicture LoadPsd(const QString& fileName) {
   if (source.pastEnd) ThrowPictureError(fileName, QStringLiteral("the file ends inside the pixel data"));
 
   TPicture pic;
-  pic.Color = NewImage(fileName, w, h, QImage::Format_BGR888);
-  if (hasAlpha) pic.Alpha = NewImage(fileName, w, h, QImage::Format_Grayscale8);
-  for (int y = 0; y < h; ++y) {
-    const stbi_uc* src = rgba + static_cast<size_t>(y) * w * 4;
-    uint8_t* dst = pic.Color.scanLine(y);
-    for (int x = 0; x < w; ++x) {
-      dst[3 * x] = src[4 * x + 2];
-      dst[3 * x + 1] = src[4 * x + 1];
-      dst[3 * x + 2] = src[4 * x];
-    }
-    if (hasAlpha) {
+  if (hasAlpha && target.alpha) {
+    pic.Alpha = NewImage(fileName, w, h, QImage::Format_Grayscale8);
+    for (int y = 0; y < h; ++y) {
+      const stbi_uc* src = rgba + static_cast<size_t>(y) * w * 4;
       uint8_t* a = pic.Alpha.scanLine(y);
       for (int x = 0; x < w; ++x) a[x] = src[4 * x + 3];
     }
   }
+  owner.p = nullptr;  // the picture owns the pixels from here
+  pic.Color = StbColorsInPlace(rgba, w, h, target.color);
   return pic;
 }
 
-TPicture LoadAny(const QString& fileName) {
+TPicture LoadAny(const QString& fileName, const TTarget& target) {
   const QString ext = QFileInfo(fileName).suffix().toLower();
-  if (ext == u"tga") return LoadTga(fileName);
-  if (ext == u"psd") return LoadPsd(fileName);
-  if (ext == u"png" || ext == u"bmp" || ext == u"gif") return LoadWithQt(fileName, ext.toLatin1());
-  if (ext == u"jpg" || ext == u"jpeg") return LoadWithQt(fileName, "jpeg");
+  if (ext == u"tga") return LoadTga(fileName, target);
+  if (ext == u"psd") return LoadPsd(fileName, target);
+  if (ext == u"png" || ext == u"bmp" || ext == u"gif") return LoadWithQt(fileName, ext.toLatin1(), target);
+  if (ext == u"jpg" || ext == u"jpeg") return LoadWithQt(fileName, "jpeg", target);
   ThrowPictureError(fileName, QStringLiteral("unknown picture format \"%1\"").arg(ext));
 }
 
@@ -212,7 +286,7 @@ TPicture LoadAny(const QString& fileName) {
 
 TPicture LoadPicture(const QString& fileName) {
   try {
-    return LoadAny(fileName);
+    return LoadAny(fileName, TTarget{QImage::Format_BGR888, true});
   } catch (const TRefusedTgaHeader&) {
     ThrowPictureError(fileName, QStringLiteral("not a TGA picture of a kind that can be read"));
   }
@@ -221,19 +295,14 @@ TPicture LoadPicture(const QString& fileName) {
 int LoadImageToBitmap(const QString& fileName, QImage& bitmap, QImage* alpha) {
   TPicture pic;
   try {
-    pic = LoadAny(fileName);
+    pic = LoadAny(fileName, TTarget{QImage::Format_RGB32, alpha != nullptr});
   } catch (const TRefusedTgaHeader&) {
     // The loader came back without an error but with nothing in it.
   } catch (const std::exception&) {
     return -1;
   }
-  QImage rgb;
-  if (!pic.Color.isNull()) {
-    rgb = pic.Color.convertToFormat(QImage::Format_RGB32);
-    if (rgb.isNull()) return -1;
-  }
-  bitmap = rgb;
-  if (alpha) *alpha = pic.Alpha;
+  bitmap = std::move(pic.Color);
+  if (alpha) *alpha = std::move(pic.Alpha);
   return 0;
 }
 

@@ -13,13 +13,20 @@ struct TPicture {
 
 // Loads a picture; the decoder is chosen by the extension (case ignored):
 // ".tga" our TGA reader, ".psd" stb_image, ".png" ".bmp" ".jpg" ".jpeg" ".gif" QImageReader.
-// Throws std::runtime_error whose message names the file when it cannot be read.
-// Every path refuses a picture whose decoded colours and alpha would take more
-// than QImageReader::allocationLimit() before allocating it.
+// Throws std::runtime_error whose message names the file when it cannot be
+// read or is no regular file (CheckRegularFile).
+// Every path refuses a picture before allocating it when the images that its
+// load holds at once would take more than QImageReader::allocationLimit():
+// through Qt the decoded image and its 32-bit copy (one image when Qt decodes
+// to 32 bits), then that image and the alpha plane, the colours being packed
+// in place; for PSD stb_image's 4 bytes a pixel, turned into the colours in
+// place, and the alpha plane; for TGA the reader's bitmap and alpha plane,
+// and for LoadImageToBitmap their RGB32 copy.
 TPicture LoadPicture(const QString& fileName);
 
 // Loads the picture into bitmap (Format_RGB32, the picture's size) and, when
-// alpha is given, its alpha plane (null when the file has none). Returns 0 when
+// alpha is given, its alpha plane (null when the file has none); without
+// alpha none is made. Returns 0 when
 // the loader succeeded and -1 when it failed (bitmap and alpha then untouched).
 // A TGA whose header the reader refuses loads as an empty picture (0 x 0).
 int LoadImageToBitmap(const QString& fileName, QImage& bitmap, QImage* alpha = nullptr);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "uFileCheck.h"
 #include "uSaveFile.h"
 
 namespace tarven {
@@ -209,6 +210,7 @@ void SaveObj(const TSPCtrlState& state, const QString& fileName) {
 }
 
 void LoadObj(TSPCtrlState& state, const QString& fileName) {
+  CheckRegularFile(fileName);
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) ThrowFileError("Cannot open file", fileName, file.errorString());
   TObjScanner scanner;

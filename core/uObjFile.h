@@ -59,8 +59,8 @@ void SaveObj(const TSPCtrlState& state, const QString& fileName);
 // shape, a vertex line without exactly three coordinates the default shape at
 // the count's ratio; a field that is no number (or longer than 4096
 // characters) reads as 0; the points are normalised at the end. Throws
-// std::runtime_error naming the file when it cannot be opened or read, before
-// anything of the model changes.
+// std::runtime_error naming the file when it cannot be opened or read, or is
+// no regular file (CheckRegularFile), before anything of the model changes.
 void LoadObj(TSPCtrlState& state, const QString& fileName);
 
 }  // namespace tarven

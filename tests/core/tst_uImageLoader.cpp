@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <atomic>
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -364,7 +367,8 @@ TEST_F(ImageLoader, AllocationLimitCountsColoursAndAlphaOfNarrowFormats) {
     QImage bitmap;
     EXPECT_EQ(LoadImageToBitmap(Path(name), bitmap), -1) << name;
   }
-  QImageReader::setAllocationLimit(16);
+  // The 2000 x 2000 picture takes 16 MB as 32 bits a pixel beside its decoded form.
+  QImageReader::setAllocationLimit(24);
   EXPECT_EQ(LoadPicture(Path("grey.png")).Color.size(), QSize(800, 800));
   EXPECT_EQ(LoadPicture(Path("mono.png")).Color.size(), QSize(2000, 2000));
 }
@@ -395,4 +399,134 @@ TEST_F(ImageLoader, RefusedTgaHeaderLoadsEmpty) {
   EXPECT_EQ(LoadImageToBitmap(Path("zero.tga"), bitmap), 0);
   EXPECT_TRUE(bitmap.isNull());
   EXPECT_THROW(LoadPicture(Path("zero.tga")), std::runtime_error);
+}
+
+// ---- memory a load holds
+
+// A 35-byte GIF of width x height with a two-colour table whose pixel data
+// holds one pixel: clear code, index 0, end code.
+QByteArray GifClaiming(int width, int height) {
+  QByteArray b("GIF89a");
+  const auto word = [&b](int v) {
+    b += char(v & 0xFF);
+    b += char((v >> 8) & 0xFF);
+  };
+  word(width);
+  word(height);
+  b += QByteArray("\x80\x00\x00", 3);              // global colour table of 2 entries
+  b += QByteArray("\x0a\x14\x1e\xff\xff\xff", 6);
+  b += char(0x2C);                                  // image descriptor
+  word(0);
+  word(0);
+  word(width);
+  word(height);
+  b += char(0);
+  b += QByteArray("\x02\x02\x44\x01\x00\x3b", 6);  // code size 2, one block, trailer
+  return b;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVEN_HEAP_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVEN_HEAP_HOOKS 1
+#endif
+#endif
+
+#if defined(TARVEN_HEAP_HOOKS)
+extern "C" {
+size_t __sanitizer_get_allocated_size(const volatile void* p);
+int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, size_t),
+                                              void (*freeHook)(const volatile void*));
+}
+
+// Heap bytes allocated since tracking began, and their high-water mark.
+std::atomic<bool> gTracking{false};
+std::atomic<int64_t> gLive{0};
+std::atomic<int64_t> gPeak{0};
+
+void OnMalloc(const volatile void*, size_t size) {
+  if (!gTracking.load(std::memory_order_relaxed)) return;
+  const int64_t live = gLive.fetch_add(int64_t(size)) + int64_t(size);
+  int64_t peak = gPeak.load();
+  while (live > peak && !gPeak.compare_exchange_weak(peak, live)) {
+  }
+}
+void OnFree(const volatile void* p) {
+  if (gTracking.load(std::memory_order_relaxed)) gLive.fetch_sub(int64_t(__sanitizer_get_allocated_size(p)));
+}
+
+// The heap a call holds at its peak, in MB (-1 where it cannot be measured).
+double PeakMbOf(const std::function<void()>& call) {
+  static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) > 0;
+  if (!installed) return -1;
+  gLive = 0;
+  gPeak = 0;
+  gTracking = true;
+  call();
+  gTracking = false;
+  return double(gPeak.load()) / (1024 * 1024);
+}
+#else
+double PeakMbOf(const std::function<void()>&) { return -1; }
+#endif
+
+// A 2048 x 2048 picture ends as 16 MB of colours and alpha (4 bytes a
+// pixel). Through Qt and stb_image no load holds more than half as much
+// again on its way there (the decoded image is converted in place); and the
+// allocation limit counts what each load holds: a limit 1 MB below its peak
+// refuses the picture (the TGA reader's bitmap and its RGB32 copy are
+// counted that way rather than converted in place).
+TEST_F(ImageLoader, PeakMemoryStaysNearTheFinalPlanesAndWithinTheLimit) {
+  constexpr int kSide = 2048;
+  constexpr double kFinalMb = 16.0;
+  QImage argb(kSide, kSide, QImage::Format_ARGB32);
+  argb.fill(qRgba(10, 20, 30, 0));
+  QImage rgb(kSide, kSide, QImage::Format_RGB32);
+  rgb.fill(qRgb(10, 20, 30));
+  ASSERT_TRUE(argb.save(Path("a.png"), "png"));
+  ASSERT_TRUE(rgb.save(Path("o.png"), "png"));
+  ASSERT_TRUE(rgb.save(Path("j.jpg"), "jpeg"));
+  ASSERT_TRUE(rgb.save(Path("b.bmp"), "bmp"));
+  WriteAll(Path("g.gif"), GifClaiming(kSide, kSide));
+  WriteAll(Path("t.tga"), TgaBytes(rgb.convertToFormat(QImage::Format_BGR888), AlphaOf(argb)));
+  WriteAll(Path("p.psd"), PsdBytes(kSide, kSide, 4, true));
+  struct TEntry {
+    const char* name;
+    std::function<bool(const QString&)> load;  // true when loaded
+  };
+  const TEntry entries[] = {
+      {"LoadPicture",
+       [](const QString& f) {
+         try {
+           return !LoadPicture(f).Color.isNull();
+         } catch (const std::runtime_error&) {
+           return false;
+         }
+       }},
+      {"LoadImageToBitmap with alpha",
+       [](const QString& f) {
+         QImage b, a;
+         return LoadImageToBitmap(f, b, &a) == 0;
+       }},
+      {"LoadImageToBitmap", [](const QString& f) {
+         QImage b;
+         return LoadImageToBitmap(f, b) == 0;
+       }}};
+  for (const char* name : {"a.png", "o.png", "j.jpg", "b.bmp", "g.gif", "t.tga", "p.psd"}) {
+    const QString file = Path(name);
+    for (const TEntry& entry : entries) {
+      bool loaded = false;
+      const double peak = PeakMbOf([&] { loaded = entry.load(file); });
+      if (peak < 0) GTEST_SKIP() << "the heap is measured through the address sanitizer's hooks";
+      ASSERT_TRUE(loaded) << name << " " << entry.name;
+      const bool tgaToRgb32 = QByteArray(name) == "t.tga" && entry.name != entries[0].name;
+      if (!tgaToRgb32) {
+        EXPECT_LE(peak, 1.5 * kFinalMb) << name << " " << entry.name;
+      }
+      QImageReader::setAllocationLimit(int(std::floor(peak)) - 1);
+      EXPECT_FALSE(entry.load(file)) << name << " " << entry.name << " holds " << peak << " MB";
+      QImageReader::setAllocationLimit(savedLimit_);
+    }
+  }
 }

@@ -83,8 +83,7 @@ void DrawOpenPolyline(QPainter& painter, QImage& image, const QPoint* pts, int n
 
 void MirvostanDraw(const TSPCtrlState& cs, QImage& image, const QImage& background) {
   const bool show = ShowBackground[kExtrusionPage];
-  // The rim's points are kept between redraws: a drag step allocates none.
-  thread_local QPolygon rim;
+  QPolygon rim;
   RimPolygon(cs, show, rim);
   const int32_t size = PrepareEditorImagePoly(image, show, background, rim);
   if (size <= 0 || image.isNull()) return;  // no zoom, no image to paint on

@@ -39,7 +39,12 @@ INSTANTIATE_TEST_SUITE_P(Table, MirvostanScreen,
                                            ScreenCase{0.5f, 1, 64},    // 63.5: halves to even
                                            ScreenCase{-0.5f, 1, 190},  // 190.5
                                            ScreenCase{0.5f, 3, 190},   // 190.5
-                                           ScreenCase{-0.5f, 3, 572}));
+                                           ScreenCase{-0.5f, 3, 572},
+                                           // Just off a half pixel at Zoom 3: the product is
+                                           // taken to float32 first, which lands on the half.
+                                           ScreenCase{0.9619422554969788f, 3, 14},    // 14.50000048
+                                           ScreenCase{0.9540682435035706f, 3, 18},    // 17.49999905
+                                           ScreenCase{0.8280839920043945f, 3, 66}));  // 65.49999619
 
 TEST_F(MirvostanFixture, ScreenPosOfBrokenCoordinateIsDefined) {
   Zoom = 8;

@@ -125,6 +125,19 @@ TEST_F(MirvostanDrawing, SnapGridLines) {
   EXPECT_EQ(Px(image, 6, 3), kWhite);
 }
 
+// The half axes lie over the snap grid: at SnapGrid 8 the grid's column and
+// row 127 run along both axes.
+TEST_F(MirvostanDrawing, AxesOverSnapGrid) {
+  Zoom = 1;
+  SnapGrid = 8;
+  Draw();
+  EXPECT_EQ(Px(image, 127, 3), kLime);
+  EXPECT_EQ(Px(image, 127, 250), kDarkGreen);
+  EXPECT_EQ(Px(image, 250, 127), kRed);
+  EXPECT_EQ(Px(image, 3, 127), kDarkRed);
+  EXPECT_EQ(Px(image, 119, 3), kSilver);
+}
+
 // With the page's background the picture shows, darkened inside the rim.
 TEST_F(MirvostanDrawing, BackgroundDarkenedInsideRim) {
   background = QImage(512, 512, QImage::Format_RGB32);

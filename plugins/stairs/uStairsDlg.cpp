@@ -32,6 +32,17 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, int left, int top, const
   return label;
 }
 
+// Tahoma, or where it is missing a condensed face, as in the program's own
+// windows: the captions were placed for Tahoma's narrow letters. The plug-in
+// cannot count on the host having set the substitution.
+QFont DialogFont() {
+  QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                             {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow")});
+  QFont tahoma(QStringLiteral("Tahoma"));
+  tahoma.setPixelSize(11);
+  return tahoma;
+}
+
 // 1 plus the share position/max of the room the kind leaves for the shift:
 // 2 - 6s for the box kinds, 2 - 3s for the open kinds, s without a kind.
 double StairsOffset(int32_t steps, int32_t kind, int32_t position, int32_t max) {
@@ -46,14 +57,23 @@ double StairsOffset(int32_t steps, int32_t kind, int32_t position, int32_t max) 
 
 }  // namespace
 
+void FitCaption(QLabel* label, int right) {
+  label->setFont(QFont());  // the dialog's font again
+  label->adjustSize();
+  QFont narrow = label->font();
+  for (int stretch = 100; stretch >= 50 && label->x() + label->width() >= right; stretch -= 5) {
+    narrow.setStretch(stretch);
+    label->setFont(narrow);
+    label->adjustSize();
+  }
+}
+
 TStairsDlg::TStairsDlg(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("StairsDlg"));
   setWindowTitle(QStringLiteral("Stairs Plug-in Dialog"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  QFont tahoma(QStringLiteral("Tahoma"));
-  tahoma.setPixelSize(11);
-  setFont(tahoma);
+  setFont(DialogFont());
   setFixedSize(296, 180);
 
   BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
@@ -82,12 +102,16 @@ TStairsDlg::TStairsDlg(QWidget* owner) : QDialog(owner) {
   Label3 = MakeLabel(this, QStringLiteral("Label3"), 8, 104, QStringLiteral("Sleeves Height"));
   Label4 = MakeLabel(this, QStringLiteral("Label4"), 89, 104, QStringLiteral("Min"));
   Label5 = MakeLabel(this, QStringLiteral("Label5"), 267, 104, QStringLiteral("Max"));
+  FitCaption(Label1, ComboBox1->x());
+  FitCaption(Label3, Label4->x());
+  FitCaption(Label4, TrackBar2->x());
+  FitCaption(Label5, width());
   BitBtn1->setFocus();
 }
 
 void TStairsDlg::TrackBar1Change() {
   Label2->setText(QString::number(TrackBar1->value()) + QStringLiteral(" steps"));
-  Label2->adjustSize();
+  FitCaption(Label2, TrackBar1->x());
 }
 
 bool TStairsDlg::Execute(TSPCtrlState& CS) {

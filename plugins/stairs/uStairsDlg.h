@@ -35,4 +35,9 @@ class TStairsDlg : public QDialog {
   QLabel* Label5 = nullptr;
 };
 
+// Sizes label to its text at its place; a caption that would reach right (the
+// left edge of what lies beside it) is set in a narrower face until it ends
+// before it.
+void FitCaption(QLabel* label, int right);
+
 }  // namespace tarven

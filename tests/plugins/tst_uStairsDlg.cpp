@@ -72,6 +72,74 @@ TEST(StairsDlg, OpensWithThreeStepsNoKindAndTheSleevesAtMin) {
   EXPECT_TRUE(SameState(*cs, *before));
 }
 
+// Every control at its designed place; each caption ends before the control
+// beside it, whatever face stands in for Tahoma, also with the longest step
+// count.
+TEST(StairsDlg, ControlsSitWhereDesignedAndNoCaptionTouchesItsNeighbour) {
+  TStairsDlg dlg(nullptr);
+  EXPECT_EQ(dlg.font().family(), QStringLiteral("Tahoma"));
+  EXPECT_EQ(dlg.font().pixelSize(), 11);
+  EXPECT_TRUE(dlg.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(dlg.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(dlg.BitBtn1->geometry(), QRect(103, 143, 75, 25));
+  EXPECT_EQ(dlg.ComboBox1->geometry(), QRect(111, 8, 150, 21));
+  EXPECT_FALSE(dlg.ComboBox1->isEditable());
+  EXPECT_EQ(dlg.TrackBar1->geometry(), QRect(111, 42, 150, 35));
+  EXPECT_EQ(dlg.TrackBar2->geometry(), QRect(111, 92, 150, 33));
+  for (QSlider* bar : {dlg.TrackBar1, dlg.TrackBar2}) {
+    EXPECT_EQ(bar->orientation(), Qt::Horizontal);
+    EXPECT_EQ(bar->tickPosition(), QSlider::TicksBothSides);
+    EXPECT_EQ(bar->tickInterval(), 1);
+  }
+  EXPECT_EQ(dlg.ComboBox1->nextInFocusChain(), dlg.TrackBar1);
+  EXPECT_EQ(dlg.TrackBar1->nextInFocusChain(), dlg.TrackBar2);
+
+  const struct {
+    QLabel* label;
+    QPoint place;
+    int neighbour;  // left edge of what lies to the right
+  } captions[] = {
+      {dlg.Label1, {8, 11}, 111}, {dlg.Label2, {8, 54}, 111}, {dlg.Label3, {8, 104}, 89},
+      {dlg.Label4, {89, 104}, 111}, {dlg.Label5, {267, 104}, 296},
+  };
+  for (int steps : {3, 10, 14}) {
+    dlg.TrackBar1->setValue(steps);
+    for (const auto& c : captions) {
+      SCOPED_TRACE((c.label->objectName() + QStringLiteral(" \"") + c.label->text() + QStringLiteral("\"")).toStdString());
+      EXPECT_EQ(c.label->pos(), c.place);
+      const int textWidth = c.label->fontMetrics().horizontalAdvance(c.label->text());
+      EXPECT_GE(c.label->width(), textWidth);
+      EXPECT_LT(c.label->x() + c.label->width(), c.neighbour);
+    }
+  }
+}
+
+// A face wider than the one the captions were placed for: the caption is set
+// narrower until it ends before its neighbour; one that fits keeps the font.
+TEST(StairsDlg, ACaptionInAWideFaceIsNarrowedToEndBeforeItsNeighbour) {
+  QWidget form;
+  QFont wide(QStringLiteral("DejaVu Sans"));
+  wide.setPixelSize(14);
+  form.setFont(wide);
+  auto* label = new QLabel(QStringLiteral("Sleeves Height"), &form);
+  label->move(8, 104);
+  ASSERT_GE(8 + QFontMetrics(wide).horizontalAdvance(label->text()), 89);
+  FitCaption(label, 89);
+  EXPECT_EQ(label->pos(), QPoint(8, 104));
+  EXPECT_LT(label->x() + label->width(), 89);
+  EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+  EXPECT_EQ(label->fontMetrics().height(), QFontMetrics(wide).height());
+
+  label->setText(QStringLiteral("Min"));
+  FitCaption(label, 89);
+  EXPECT_EQ(label->font(), wide);
+  EXPECT_EQ(label->width(), QFontMetrics(wide).horizontalAdvance(QStringLiteral("Min")));
+
+  label->setText(QStringLiteral("far too long a caption for the room"));
+  FitCaption(label, 20);  // cannot fit: ends narrowed as far as it goes
+  EXPECT_EQ(label->pos(), QPoint(8, 104));
+}
+
 namespace {
 
 struct OffsetCase {

@@ -108,6 +108,11 @@ TEST_F(PluginHost, PluginsGetTagsInNameOrderWithoutGaps) {
   EXPECT_EQ(items[1]->text(), QStringLiteral("Beta"));
   EXPECT_EQ(ActionTag(items[1]), 1);
   EXPECT_TRUE(items[0]->isEnabled());
+  EXPECT_EQ(items[1]->property("Category").toString(), QStringLiteral("Tools"));
+  // A rejected library is released at once; the accepted ones stay loaded.
+  EXPECT_FALSE(QLibrary(Path(QStringLiteral("Alpha2.plg"))).isLoaded());
+  EXPECT_TRUE(QLibrary(Path(QStringLiteral("Alpha.plg"))).isLoaded());
+  EXPECT_TRUE(QLibrary(Path(QStringLiteral("Beta.plg"))).isLoaded());
 
   // Entry k runs library k.
   items[1]->trigger();
@@ -121,6 +126,7 @@ TEST_F(PluginHost, PluginsGetTagsInNameOrderWithoutGaps) {
 TEST_F(PluginHost, ARunThatSucceedsIsClampedSealedAndOneUndoStep) {
   AddPlugin(QStringLiteral("Beta"), QStringLiteral("Beta.plg"));
   TMainFrm* f = CreateWithPlugins();
+  f->SetStatusText(1, QStringLiteral("Sculped Prim:shape.tga"));
   f->SetStatusText(2, QStringLiteral("Texture:other.png"));
   const QString panel0 = f->StatusText(0);
   const uint64_t mesh = f->GLFreeForm1.MeshRevision;
@@ -151,6 +157,7 @@ TEST_F(PluginHost, ARunThatSucceedsIsClampedSealedAndOneUndoStep) {
   EXPECT_GT(f->GLFreeForm1.TextureRevision, texture);
   EXPECT_EQ(f->StatusText(2), QStringLiteral("Texture:Initial Data"));
   EXPECT_EQ(f->StatusText(0), panel0);  // no text for code 99
+  EXPECT_EQ(f->StatusText(1), QStringLiteral("Sculped Prim:shape.tga"));
   EXPECT_TRUE(UBufCanUndo(f->UBuf));
   UBufUndo(f->UBuf, f->CS);
   EXPECT_FALSE(UBufCanUndo(f->UBuf));
@@ -228,6 +235,7 @@ TEST_F(PluginHost, AfterUnloadingTheEntriesDoNothing) {
   QAction* entry = ToolsItems(f)[0];
   f->UnloadPlugins();
   EXPECT_TRUE(f->PluginHandles.empty());
+  EXPECT_FALSE(QLibrary(Path(QStringLiteral("Alpha.plg"))).isLoaded());
   const auto before = std::make_unique<TSPCtrlState>(f->CS);
   entry->trigger();
   EXPECT_TRUE(SameState(f->CS, *before));
@@ -246,13 +254,21 @@ TEST_F(PluginHost, StairsWritesItsStairsThroughTheInterface) {
   f->RefreshAfterEdit();
   const auto wide = std::make_unique<TSPCtrlState>(f->CS);
 
-  // Cancelled: nothing changes, no undo step beyond the one above.
+  // Cancelled, or OK with no kind chosen: nothing changes, no undo step
+  // beyond the one above.
   const uint64_t mesh = f->GLFreeForm1.MeshRevision;
+  const uint64_t texture = f->GLFreeForm1.TextureRevision;
   CloseStairsDialog();
   stairs->trigger();
   EXPECT_TRUE(SameState(f->CS, *wide));
   EXPECT_EQ(Cols, 65);
   EXPECT_EQ(f->GLFreeForm1.MeshRevision, mesh);
+  AnswerStairsDialog({-1, 5, 8});
+  stairs->trigger();
+  EXPECT_TRUE(SameState(f->CS, *wide));
+  EXPECT_EQ(Cols, 65);
+  EXPECT_EQ(f->GLFreeForm1.MeshRevision, mesh);
+  f->SetStatusText(2, QStringLiteral("Texture:other.png"));
 
   QWidget* owner = nullptr;
   WhenStairsDialogUp([&owner](QDialog* dlg) {
@@ -279,6 +295,8 @@ TEST_F(PluginHost, StairsWritesItsStairsThroughTheInterface) {
   for (int r = 0; r < 33; ++r) EXPECT_TRUE(std::memcmp(&f->CS.CP[32][r], &f->CS.CP[0][r], sizeof(TVector3f)) == 0);
 
   EXPECT_GT(f->GLFreeForm1.MeshRevision, mesh);
+  EXPECT_GT(f->GLFreeForm1.TextureRevision, texture);
+  EXPECT_EQ(f->StatusText(2), QStringLiteral("Texture:Initial Data"));
 
   // One step back is the 64x16 model, the next the start-up model.
   QAction* undo = f->Action(QStringLiteral("EditUndo"));

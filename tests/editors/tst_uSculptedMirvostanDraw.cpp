@@ -177,6 +177,11 @@ TEST_F(MirvostanDrawing, FarLevelShadeFollowsHiddenRim) {
   // Column 2 is not shown: no spoke at 11.25 degrees.
   auto [nx, ny] = At(60, 11.25);
   EXPECT_EQ(Px(image, nx, ny), kSection);
+  // Column 4's blue spoke ends at ring 4 (radius 128): none out to the rim.
+  auto [ix, iy] = At(100, 22.5);
+  EXPECT_TRUE(Near(image, ix, iy, kBlue));
+  auto [fx, fy] = At(185, 22.5);
+  EXPECT_FALSE(Near(image, fx, fy, kBlue));
 
   ViewLevel = 1;
   Draw();

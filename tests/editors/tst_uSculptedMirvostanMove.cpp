@@ -233,6 +233,16 @@ TEST_F(MirvostanFixture, SnapsEverySelectedPoint) {
   EXPECT_TRUE(SamePoint(cs.CP[6][5], cs.DP[6][5]));
 }
 
+// Flags set on another page count: a selected cap point that the level
+// hides moves as well, and its top-cap row follows.
+TEST_F(MirvostanFixture, HiddenSelectedPointMoves) {
+  ViewLevel = 2;
+  Pick({{3, 5}});
+  MirvostanMove(cs, 6, 0);
+  EXPECT_EQ(cs.CP[3][5].x, static_cast<float>(cs.DP[3][5].x - 6 / 127.0));
+  EXPECT_EQ(cs.CP[3][27].x, cs.CP[3][5].x);
+}
+
 // Every move starts from DP: two steps of one drag give the grid of the last.
 TEST_F(MirvostanFixture, MovesDoNotAccumulate) {
   Symmetry = 3;

@@ -1,5 +1,7 @@
 // Lanczos-3 resampling: one table of weights per axis; the rows one output row
 // needs are made once each and kept in a small ring, then combined vertically.
+// The ring holds source rows (vertical pass first) or rows already reduced
+// horizontally (horizontal pass first), whichever keeps it small.
 #include <QImage>
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,10 @@ namespace tarven {
 namespace {
 
 constexpr double kLobes = 3.0;
+
+// Most memory the ring of source-width rows may take before the horizontal
+// pass goes first: about what a core's cache holds.
+constexpr size_t kRingBytes = size_t(2) << 20;
 
 double Lanczos3(double t) {
   t = std::fabs(t);
@@ -137,8 +143,13 @@ QImage ResampleLanczos3(const QImage& source, int width, int height) {
   };
 
   // The vectorisable vertical pass runs over whichever rows are more: on
-  // source rows when shrinking vertically, on output rows otherwise.
-  const bool verticalFirst = height <= sh;
+  // source rows when shrinking vertically, on output rows otherwise. But its
+  // ring holds ay.taps rows of the width it runs at: for a strong shrink
+  // (8192 to 64: 770 taps) full source-width rows would take far more memory
+  // than the cache, and every output row would stream all of them. There the
+  // horizontal pass goes first and the ring holds output-width rows.
+  const size_t ringFirst = static_cast<size_t>(ringSize) * ch * sw * sizeof(float);
+  const bool verticalFirst = height <= sh && (ringFirst <= kRingBytes || width >= sw);
   const int rowLen = verticalFirst ? ch * sw : ch * width;
   std::vector<float> ring(static_cast<size_t>(ringSize) * rowLen);
   auto ringRow = [&](int r) -> const float* {

@@ -2,7 +2,9 @@
 
 #include <QFileInfo>
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -64,29 +66,35 @@ void PixelToPoint(uint32_t color, TVector3f& p) {
 
 void PaintSculptMap(QImage& canvas, int cell, const TControlPoints& cp) {
   if (canvas.isNull() || cell < 1) return;
-  if (canvas.format() != QImage::Format_RGB32) canvas = canvas.convertToFormat(QImage::Format_RGB32);
+  if (canvas.format() != QImage::Format_RGB32 && canvas.format() != QImage::Format_BGR888)
+    canvas = canvas.convertToFormat(QImage::Format_RGB32);
   if (canvas.isNull()) return;
-  const int half = cell / 2;
-  // The colour of image column i (grid column Cols-1-i) in one row.
-  std::vector<QRgb> rowColors(Cols);
-  int paintedRow = -1;
-  for (int y = 0; y < canvas.height(); ++y) {
-    const int b = (y + half) / cell;
-    if (b > Rows - 1) break;
-    if (b != paintedRow) {
-      for (int i = 0; i < Cols; ++i) {
-        const uint32_t c = PointToColor(cp[Cols - 1 - i][b]);
-        rowColors[i] = qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                            static_cast<int>((c >> 16) & 0xFF));
+  const bool bgr = canvas.format() == QImage::Format_BGR888;
+  const int bytes = bgr ? 3 : 4;
+  const int64_t half = cell / 2;
+  // Pixel x shows image column (x + half) div cell, row y image row
+  // (y + half) div cell; pixels past the last column or row stay as they are.
+  const int width = int(std::min<int64_t>(canvas.width(), int64_t(Cols) * cell - half));
+  const size_t rowBytes = size_t(std::max(width, 0)) * size_t(bytes);
+  for (int b = 0; b < Rows; ++b) {
+    const int64_t top = std::max<int64_t>(0, b * int64_t(cell) - half);
+    const int64_t end = std::min<int64_t>(canvas.height(), b * int64_t(cell) - half + cell);
+    if (top >= end) continue;
+    // The band's first row, block by block; the band's other rows are copies.
+    uchar* first = canvas.scanLine(int(top));
+    for (int i = 0; i < Cols; ++i) {
+      const int64_t x0 = std::max<int64_t>(0, i * int64_t(cell) - half);
+      const int64_t x1 = std::min<int64_t>(width, i * int64_t(cell) - half + cell);
+      const uint32_t c = PointToColor(cp[Cols - 1 - i][b]);
+      if (bgr) {
+        const uchar blue = uchar(c >> 16), green = uchar(c >> 8), red = uchar(c);
+        for (uchar* p = first + 3 * x0; p < first + 3 * x1; p += 3) p[0] = blue, p[1] = green, p[2] = red;
+      } else {
+        const QRgb rgb = qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+        std::fill(reinterpret_cast<QRgb*>(first) + x0, reinterpret_cast<QRgb*>(first) + std::max(x0, x1), rgb);
       }
-      paintedRow = b;
     }
-    auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
-    for (int x = 0; x < canvas.width(); ++x) {
-      const int i = (x + half) / cell;
-      if (i > Cols - 1) break;
-      line[x] = rowColors[i];
-    }
+    for (int64_t y = top + 1; y < end; ++y) std::memcpy(canvas.scanLine(int(y)), first, rowBytes);
   }
 }
 
@@ -118,11 +126,32 @@ int SaveImageWithAlpha(const QString& fileName, const QImage& image, const QImag
 bool SaveSculptMap(const TControlPoints& cp, const QString& fileName) {
   const int cell = TgaSize / 32;
   if (cell < 1) return false;
-  QImage image(cell * (Cols - 1), cell * (Rows - 1), QImage::Format_RGB32);
-  QImage mask(image.size(), QImage::Format_Grayscale8);
+  const int w = cell * (Cols - 1), h = cell * (Rows - 1);
+  // The colours are painted straight into the 24-bit image the writer takes.
+  // Its memory and the alpha plane's are kept from one save to the next
+  // (every aspect ratio at one TgaSize has as many pixels), so a save neither
+  // allocates nor faults in pages of its own; the plane is refilled only when
+  // its value changes.
+  struct TKept {
+    std::vector<uchar> colour, alpha;
+    int alphaValue = -1;
+  };
+  thread_local TKept kept;
+  const size_t pixels = size_t(w) * size_t(h);
+  if (kept.colour.size() < 3 * pixels) kept.colour.resize(3 * pixels);
+  if (kept.alpha.size() < pixels) {
+    kept.alpha.resize(pixels);
+    kept.alphaValue = -1;
+  }
+  QImage image(kept.colour.data(), w, h, qsizetype(3) * w, QImage::Format_BGR888);
+  QImage mask(kept.alpha.data(), w, h, w, QImage::Format_Grayscale8);
   if (image.isNull() || mask.isNull()) return false;
   PaintSculptMap(image, cell, cp);
-  mask.fill(SculptTransparent ? 0 : 255);
+  const int alpha = SculptTransparent ? 0 : 255;
+  if (kept.alphaValue != alpha) {
+    std::memset(kept.alpha.data(), alpha, kept.alpha.size());
+    kept.alphaValue = alpha;
+  }
   return SaveImageWithAlpha(fileName, image, mask) == 0;
 }
 

@@ -46,6 +46,8 @@ __attribute__((target("ssse3"))) int InterleaveSsse3(const uint8_t* bgr, const u
   const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
   int x = 0;
   for (; x + 16 <= n; x += 16, bgr += 48, o += 64) {
+    _mm_prefetch(reinterpret_cast<const char*>(bgr + 768), _MM_HINT_T0);
+    if (alpha) _mm_prefetch(reinterpret_cast<const char*>(alpha + x + 256), _MM_HINT_T0);
     const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bgr));
     const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bgr + 16));
     const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bgr + 32));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 #include <optional>
 
 #include "uColorQuantize.h"
@@ -33,8 +34,43 @@ struct TTgaWriteState {
   std::array<uint8_t, 256> greyOf{};  // grey level of each palette entry
   std::optional<TColorQuantizer> quantizer;
   std::vector<uint8_t> rowBuf, indexes;
-  std::unique_ptr<uint8_t[]> block;  // output rows not yet written
+  uint8_t* block = nullptr;  // output rows not yet written
   size_t blockSize = 0, blockUsed = 0;
+};
+
+// The output block, kept from one write to the next: repeated saves neither
+// allocate it again nor fault its pages in again. A write started while
+// another runs (from its progress callback) takes a block of its own.
+struct TKeptBlock {
+  std::vector<uint8_t> bytes;
+  bool busy = false;
+};
+
+class TOutputBlock {
+ public:
+  explicit TOutputBlock(size_t size) {
+    static thread_local TKeptBlock kept;
+    if (!kept.busy) {
+      kept_ = &kept;
+      kept.busy = true;
+      if (kept.bytes.size() < size) kept.bytes.resize(size);
+      data_ = kept.bytes.data();
+    } else {
+      own_.resize(size);
+      data_ = own_.data();
+    }
+  }
+  ~TOutputBlock() {
+    if (kept_) kept_->busy = false;
+  }
+  TOutputBlock(const TOutputBlock&) = delete;
+  TOutputBlock& operator=(const TOutputBlock&) = delete;
+  uint8_t* data() const { return data_; }
+
+ private:
+  TKeptBlock* kept_ = nullptr;
+  std::vector<uint8_t> own_;
+  uint8_t* data_ = nullptr;
 };
 
 // The one write step: a short write sets the abort flag, the writing goes on.
@@ -142,13 +178,14 @@ const uint8_t* ConvertRow(TTgaWriteState& st, int y, size_t& length) {
   }
 }
 
-// Rows are assembled in an output block of up to 1 MB (at least one row) that
-// goes out with one write when the next row might not fit: far fewer writes
-// than one a row, which a file stream pays for with a system call each.
-constexpr size_t kOutputBlock = 1024 * 1024;
+// Rows are assembled in an output block of up to 128 KB (at least one row)
+// that goes out with one write when the next row might not fit: far fewer
+// writes than one a row, which a file stream pays for with a system call
+// each, and small enough to stay in the cache until it is written.
+constexpr size_t kOutputBlock = 128 * 1024;
 
 void FlushBlock(TTgaWriteState& st) {
-  WriteTGABytes(st, st.block.get(), st.blockUsed);
+  WriteTGABytes(st, st.block, st.blockUsed);
   st.blockUsed = 0;
 }
 
@@ -158,11 +195,12 @@ void WriteTGAPixels(TTgaWriteState& st) {
   // The most bytes one row can take: 32-bit pixels, or raw packets of 3-byte pixels.
   const size_t rowMax = std::max(4 * w, 3 * w + (w + 126) / 127);
   st.blockSize = std::max(rowMax, std::min(kOutputBlock, rowMax * size_t(st.height)));
-  st.block.reset(new uint8_t[st.blockSize]);
+  const TOutputBlock block(st.blockSize);
+  st.block = block.data();
   st.blockUsed = 0;
   for (int y = 0; y < st.height; ++y) {
     if (st.blockSize - st.blockUsed < rowMax) FlushBlock(st);
-    uint8_t* out = st.block.get() + st.blockUsed;
+    uint8_t* out = st.block + st.blockUsed;
     size_t length = 0;
     const uint8_t* row = ConvertRow(st, y, length);
     if (st.compressed) {
@@ -296,9 +334,11 @@ void WriteTGAStream(QIODevice& stream, const QImage& bitmap, TPackParams& params
     return;
   }
 
+  // Row buffers only where the depth converts rows (24 and 32 bits use the
+  // bitmap's rows as they are).
   const size_t w = size_t(st.width);
-  st.rowBuf.resize(3 * w);
-  st.indexes.resize(w);
+  if (st.depth == 1 || st.depth == 4) st.rowBuf.resize(3 * w);
+  if (st.depth == 4 || st.depth == 8) st.indexes.resize(w);
 
   WriteTGAHeader(st, params);
   WriteTGAPixels(st);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTextStream>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -205,4 +206,60 @@ TEST(Lanczos3, NullSourceOrEmptySizeGivesNull) {
   const QImage src = NoiseImage(4, 4, QImage::Format_BGR888, 2);
   EXPECT_TRUE(ResampleLanczos3(src, 0, 4).isNull());
   EXPECT_TRUE(ResampleLanczos3(src, 4, -1).isNull());
+}
+
+namespace {
+
+// Lanczos-3 along one axis in double precision: normalised weights over the
+// source pixels within 3 widths of the stretched kernel, edges clamped.
+std::vector<double> Lanczos3Axis(const std::vector<double>& in, int n) {
+  const int m = static_cast<int>(in.size());
+  const double scale = static_cast<double>(m) / n, stretch = std::max(scale, 1.0);
+  std::vector<double> out(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const double centre = (i + 0.5) * scale - 0.5;
+    double sum = 0.0, acc = 0.0;
+    for (int j = static_cast<int>(std::ceil(centre - 3 * stretch)); j <= std::floor(centre + 3 * stretch); ++j) {
+      const double t = std::fabs(j - centre) / stretch;
+      const double pt = M_PI * t;
+      const double k = t < 1e-12 ? 1.0 : t >= 3.0 ? 0.0 : 3.0 * std::sin(pt) * std::sin(pt / 3.0) / (pt * pt);
+      sum += k;
+      acc += k * in[static_cast<size_t>(std::clamp(j, 0, m - 1))];
+    }
+    out[static_cast<size_t>(i)] = acc / sum;
+  }
+  return out;
+}
+
+}  // namespace
+
+// A strong shrink, whose vertical window spans many hundred source rows, is
+// as close to the double-precision filter as a mild one.
+TEST(Lanczos3, StrongShrinkMatchesDoublePrecisionWithinOneStep) {
+  const int sw = 1200, sh = 1000, dw = 5, dh = 4;
+  // Slopes and waves as wide as the picture, with noise over them.
+  QImage src = NoiseImage(sw, sh, QImage::Format_Grayscale8, 99);
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw; ++x) {
+      uint8_t& p = src.scanLine(y)[x];
+      p = static_cast<uint8_t>(30 + 0.1 * x + 60 * std::sin(8.0 * x / sw) * std::cos(5.0 * y / sh) + (p & 31));
+    }
+  const QImage out = ResampleLanczos3(src, dw, dh);
+  ASSERT_EQ(out.size(), QSize(dw, dh));
+  std::vector<std::vector<double>> rows;
+  for (int y = 0; y < sh; ++y) {
+    std::vector<double> row(src.constScanLine(y), src.constScanLine(y) + sw);
+    rows.push_back(Lanczos3Axis(row, dw));
+  }
+  int worst = 0;
+  for (int x = 0; x < dw; ++x) {
+    std::vector<double> column;
+    for (int y = 0; y < sh; ++y) column.push_back(rows[static_cast<size_t>(y)][static_cast<size_t>(x)]);
+    const std::vector<double> want = Lanczos3Axis(column, dh);
+    for (int y = 0; y < dh; ++y) {
+      const int expected = static_cast<int>(std::lround(std::clamp(want[static_cast<size_t>(y)], 0.0, 255.0)));
+      worst = std::max(worst, std::abs(out.constScanLine(y)[x] - expected));
+    }
+  }
+  EXPECT_LE(worst, 1);
 }

@@ -254,6 +254,44 @@ TEST_F(SculptMap, TransparentChangesOnlyAlpha) {
   EXPECT_NEAR(back->CP[3][20].x, cs->CP[3][20].x, 0.5 / 127 + 1e-6);
 }
 
+// Saves one after another at changing sizes, aspect ratios, shapes and
+// transparency: each file holds its own model's colours and alpha, nothing
+// of the save before it; a 24-bit canvas is painted like a 32-bit one.
+TEST_F(SculptMap, SavesInARowKeepNothingOfTheLastOne) {
+  struct Step {
+    int ar, tga;
+    bool transparent;
+    float shift;
+  };
+  for (const Step& st : {Step{0, 512, false, 0.0f}, Step{3, 512, true, 0.3f}, Step{3, 512, false, -0.2f},
+                         Step{6, 64, false, 0.1f}, Step{0, 512, true, 0.0f}, Step{5, 256, true, 0.5f}}) {
+    auto cs = NewModel(st.ar);
+    for (int c = 0; c < Cols; ++c)
+      for (int r = 0; r < Rows; ++r) cs->CP[c][r].x = std::fmod(cs->CP[c][r].x + st.shift * float(r % 5), 1.0f);
+    TgaSize = st.tga;
+    SculptTransparent = st.transparent;
+    ASSERT_TRUE(SaveSculptMap(cs->CP, Path("row.tga")));
+    const QByteArray b = ReadAll(Path("row.tga"));
+    const int cell = st.tga / 32;
+    const QImage want = PaintedMap(cs->CP, cell);
+    QImage bgr(want.size(), QImage::Format_BGR888);
+    bgr.fill(Qt::black);
+    PaintSculptMap(bgr, cell, cs->CP);
+    ASSERT_EQ(Word(b, 12), want.width());
+    ASSERT_EQ(Word(b, 14), want.height());
+    ASSERT_EQ(bgr.convertToFormat(QImage::Format_RGB32), want) << st.ar << " " << st.tga;
+    for (int y = 0; y < want.height(); ++y)
+      for (int x = 0; x < want.width(); ++x) {
+        const qsizetype at = PixelAt(want.width(), x, y);
+        const QRgb c = want.pixel(x, y);
+        ASSERT_EQ(uint8_t(b[at]), qBlue(c)) << st.ar << " " << x << "," << y;
+        ASSERT_EQ(uint8_t(b[at + 1]), qGreen(c));
+        ASSERT_EQ(uint8_t(b[at + 2]), qRed(c));
+        ASSERT_EQ(uint8_t(b[at + 3]), st.transparent ? 0 : 255);
+      }
+  }
+}
+
 TEST_F(SculptMap, MetadataAndTgaExtension) {
   auto cs = NewModel(0);
   TgaSize = 64;

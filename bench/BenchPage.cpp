@@ -74,33 +74,20 @@ std::unique_ptr<TSPCtrlState> PreparePage(int column, int row) {
   return cs;
 }
 
-namespace {
-
-// Seven interleaved repetitions, reported with their least and greatest.
-void Spread(benchmark::internal::Benchmark* b) {
-  b->Repetitions(7)->ReportAggregatesOnly(true);
-  b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-  b->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
-}
-
-}  // namespace
-
 bool RegisterDragSteps(const std::string& name, void (*steps)(benchmark::State&, int32_t)) {
   for (int32_t snap : {0, 4})
     benchmark::RegisterBenchmark(("BM_" + name + "DragStep" + (snap > 0 ? "Snap4" : "")).c_str(),
                                  [steps, snap](benchmark::State& st) { steps(st, snap); })
-        ->Apply(Spread);
-  benchmark::RegisterBenchmark("BM_Fill", FillEditorImage)->Apply(Spread);
+        ->Apply(Repeated);
+  benchmark::RegisterBenchmark("BM_Fill", FillEditorImage)->Apply(Repeated);
   return true;
 }
 
 void PrintDragSteps(const RatioReporter& r, const std::string& name, const std::string& page,
                     const char* allocationGoal) {
   const std::string step = "BM_" + name + "DragStep", snap = step + "Snap4";
-  PrintRatio(page + " drag step / fill of 2040 x 2040", r.Ratio(step, "BM_Fill", "median"), "goal <= 1.5");
-  PrintRatio(page + " drag step / fill, least of each", r.Ratio(step, "BM_Fill", "min"));
-  PrintRatio(page + " drag step / fill, greatest of each", r.Ratio(step, "BM_Fill", "max"));
-  PrintRatio(page + " drag step with snap 4 / fill", r.Ratio(snap, "BM_Fill", "median"));
+  PrintRatios(r, page + " drag step / fill of 2040 x 2040", step, "BM_Fill", "goal <= 1.5");
+  PrintRatios(r, page + " drag step with snap 4 / fill", snap, "BM_Fill", "goal <= 1.8");
   PrintCount("heap allocations per " + page + " drag step", r.CounterValue(step, "allocs"), allocationGoal);
   PrintCount("heap allocations per " + page + " drag step with snap 4", r.CounterValue(snap, "allocs"));
 }

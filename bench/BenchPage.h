@@ -54,9 +54,9 @@ void DragSteps(benchmark::State& st, const QImage& image, int32_t snap, Move&& m
 bool RegisterDragSteps(const std::string& name, void (*steps)(benchmark::State&, int32_t));
 
 // Prints the figures of a page's drag steps, benchmarks BM_<name>DragStep
-// and BM_<name>DragStepSnap4 against BM_Fill: the ratios of the medians
-// (goal at most 1.5), of the least and of the greatest repetitions, and the
-// heap allocations per step where counted, with their goal when given.
+// and BM_<name>DragStepSnap4 against BM_Fill: min, median and max of the
+// ratios (goals at most 1.5, with the grid at most 1.8), and the heap
+// allocations per step where counted, with their goal when given.
 void PrintDragSteps(const RatioReporter& r, const std::string& name, const std::string& page,
                     const char* allocationGoal = nullptr);
 

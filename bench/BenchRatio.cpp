@@ -64,9 +64,26 @@ void PrintRatio(const std::string& what, double ratio, const char* goal, int dec
   std::printf("\n");
 }
 
+void Repeated(benchmark::internal::Benchmark* b) {
+  b->Repetitions(kRepetitions)
+      ->ReportAggregatesOnly(true)
+      ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+      ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+
+void PrintRatios(const RatioReporter& r, const std::string& what, const std::string& num, const std::string& den,
+                 const char* goal, int decimals) {
+  const double lo = r.Ratio(num, den, "min"), mid = r.Ratio(num, den, "median"), hi = r.Ratio(num, den, "max");
+  if (lo <= 0 || mid <= 0 || hi <= 0) return;
+  std::printf("%s: min %.*f median %.*f max %.*f", what.c_str(), decimals, lo, decimals, mid, decimals, hi);
+  if (goal != nullptr) std::printf(" (%s)", goal);
+  std::printf("\n");
+}
+
 int RunRatioBenchmarks(int argc, char** argv, const std::function<void(const RatioReporter&)>& print,
                        std::initializer_list<const char*> defaultFlags) {
-  std::vector<std::string> flags(defaultFlags.begin(), defaultFlags.end());
+  std::vector<std::string> flags{"--benchmark_enable_random_interleaving=true"};
+  flags.insert(flags.end(), defaultFlags.begin(), defaultFlags.end());
   std::vector<char*> args(argv, argv + argc);
   const std::ptrdiff_t at = argc > 0 ? 1 : 0;  // after the program's name
   for (size_t i = 0; i < flags.size(); ++i) args.insert(args.begin() + at + std::ptrdiff_t(i), flags[i].data());

@@ -51,8 +51,25 @@ void PrintRatio(const std::string& what, double ratio, const char* goal = nullpt
 // is set; prints nothing when the value is NaN (not measured).
 void PrintCount(const std::string& what, double value, const char* goal = nullptr, int decimals = 1);
 
+// Repetitions of every benchmark of a program: enough for a median on a
+// machine that others load too.
+inline constexpr int kRepetitions = 7;
+
+// Runs benchmark b kRepetitions times and reports only the statistics, with
+// "min" and "max" beside the library's mean, median, stddev and cv.
+void Repeated(benchmark::internal::Benchmark* b);
+
+// Prints "what: min <a> median <b> max <c>" (then " (<goal>)"), each the
+// ratio of that statistic of num's repetitions to the same of den's: the
+// least disturbed runs, the typical ones and the most disturbed ones.
+// Prints nothing when either side is missing.
+void PrintRatios(const RatioReporter& r, const std::string& what, const std::string& num, const std::string& den,
+                 const char* goal = nullptr, int decimals = 2);
+
 // Initializes the library with defaultFlags placed before the command line's
-// flags (so that a flag given there wins), runs the benchmarks through a
+// flags (so that a flag given there wins; random interleaving of the
+// repetitions is always among the defaults, so that a change of machine load
+// falls on both sides of a ratio), runs the benchmarks through a
 // RatioReporter, calls print with it and shuts the library down. Returns the
 // exit code of main.
 int RunRatioBenchmarks(int argc, char** argv, const std::function<void(const RatioReporter&)>& print,

@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
                       r.CounterMedian("BM_PrepareEditorImage", "ratio"), "goal 1.5");
     bench::PrintRatio("PrepareEditorImagePoly, background, 2040 x 2040 / fill",
                       r.CounterMedian("BM_PrepareEditorImagePoly", "ratio"), "goal 3");
-    bench::PrintRatio("DrawPointGrid 33 x 33 (929 x 958) / fill", r.CounterMedian("BM_DrawPointGrid", "ratio"));
+    bench::PrintRatio("DrawPointGrid 33 x 33 (929 x 958) / fill", r.CounterMedian("BM_DrawPointGrid", "ratio"),
+                      "no goal set");
   });
 }

@@ -1,5 +1,6 @@
 // Model core: UpdateCtrlState and UBufPush at 257 x 5 against a memcpy of the
-// bytes they move, measured in one run; main prints the ratios.
+// bytes they move, measured in one run of interleaved repetitions; main prints
+// min, median and max of each ratio (no goal is set for these).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -38,7 +39,7 @@ void BM_UpdateCtrlState(benchmark::State& st) {
     benchmark::DoNotOptimize(gState->GP);
   }
 }
-BENCHMARK(BM_UpdateCtrlState);
+BENCHMARK(BM_UpdateCtrlState)->Apply(bench::Repeated);
 
 void BM_UBufPush(benchmark::State& st) {
   Prepare();
@@ -47,18 +48,18 @@ void BM_UBufPush(benchmark::State& st) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_UBufPush);
+BENCHMARK(BM_UBufPush)->Apply(bench::Repeated);
 
-BENCHMARK(bench::Memcpy<kUpdateBytes>)->Name("BM_Memcpy_UpdateBytes");
-BENCHMARK(bench::Memcpy<kPushBytes>)->Name("BM_Memcpy_PushBytes");
+BENCHMARK(bench::Memcpy<kUpdateBytes>)->Name("BM_Memcpy_UpdateBytes")->Apply(bench::Repeated);
+BENCHMARK(bench::Memcpy<kPushBytes>)->Name("BM_Memcpy_PushBytes")->Apply(bench::Repeated);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return bench::RunRatioBenchmarks(argc, argv, [](const bench::RatioReporter& r) {
-    bench::PrintRatio("UpdateCtrlState / memcpy of " + std::to_string(kUpdateBytes) + " bytes",
-                      r.Ratio("BM_UpdateCtrlState", "BM_Memcpy_UpdateBytes"));
-    bench::PrintRatio("UBufPush / memcpy of " + std::to_string(kPushBytes) + " bytes",
-                      r.Ratio("BM_UBufPush", "BM_Memcpy_PushBytes"));
+    bench::PrintRatios(r, "UpdateCtrlState / memcpy of " + std::to_string(kUpdateBytes) + " bytes",
+                       "BM_UpdateCtrlState", "BM_Memcpy_UpdateBytes", "no goal set");
+    bench::PrintRatios(r, "UBufPush / memcpy of " + std::to_string(kPushBytes) + " bytes", "BM_UBufPush",
+                       "BM_Memcpy_PushBytes", "no goal set");
   });
 }

@@ -1,6 +1,8 @@
-// Lathe page: one drag step (TarvenMove plus TarvenDraw) at Zoom 8 against one
-// QImage::fill of the same 2,040-pixel image, measured in one run; main prints
-// the ratios of the medians of seven interleaved repetitions (goal: at most 1.5).
+// Lathe page: one drag step (TarvenMove plus TarvenDraw) at Zoom 8, without and
+// with the snap grid of step 4, against one QImage::fill of the same
+// 2,040-pixel image, measured in one run of interleaved repetitions; main
+// prints min, median and max of the ratios (goals: at most 1.5, with the grid
+// at most 1.8) and the heap allocations per step.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -68,7 +70,7 @@ void BM_PrepareAndSilhouette(benchmark::State& st) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_PrepareAndSilhouette)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PrepareAndSilhouette)->Apply(bench::Repeated);
 
 // The same ground in one pass, as the lathe page draws it.
 void BM_GroundFilled(benchmark::State& st) {
@@ -80,7 +82,7 @@ void BM_GroundFilled(benchmark::State& st) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_GroundFilled)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GroundFilled)->Apply(bench::Repeated);
 
 }  // namespace
 
@@ -89,9 +91,9 @@ int main(int argc, char** argv) {
       argc, argv,
       [](const bench::RatioReporter& r) {
         bench::PrintDragSteps(r, "Lathe", "lathe");
-        bench::PrintRatio("white image plus painted silhouette / fill",
-                          r.Ratio("BM_PrepareAndSilhouette", "BM_Fill", "median"));
-        bench::PrintRatio("ground and silhouette in one pass / fill",
-                          r.Ratio("BM_GroundFilled", "BM_Fill", "median"));
+        bench::PrintRatios(r, "white image plus painted silhouette / fill", "BM_PrepareAndSilhouette", "BM_Fill",
+                           "no goal set");
+        bench::PrintRatios(r, "ground and silhouette in one pass / fill", "BM_GroundFilled", "BM_Fill",
+                           "no goal set");
       });
 }

@@ -1,6 +1,7 @@
 // 3-D view: BuildMesh at 32 x 32 Near and SetGridTexture at 32 x 32, each
-// against a memcpy of the bytes it produces, measured in one run; main prints
-// the ratios.
+// against a memcpy of the bytes it produces, measured in one run of
+// interleaved repetitions; main prints min, median and max of each ratio (no
+// goal is set for these).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -35,7 +36,7 @@ void BM_BuildMesh(benchmark::State& st) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_BuildMesh);
+BENCHMARK(BM_BuildMesh)->Apply(bench::Repeated);
 
 void BM_SetGridTexture(benchmark::State& st) {
   ApplyAspectRatio(0);
@@ -46,10 +47,13 @@ void BM_SetGridTexture(benchmark::State& st) {
   }
   if (size_t(ff.Texture.sizeInBytes()) != kTextureBytes) st.SkipWithError("unexpected texture size");
 }
-BENCHMARK(BM_SetGridTexture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetGridTexture)->Unit(benchmark::kMicrosecond)->Apply(bench::Repeated);
 
-BENCHMARK(bench::Memcpy<kMeshBytes>)->Name("BM_Memcpy_MeshBytes");
-BENCHMARK(bench::Memcpy<kTextureBytes>)->Name("BM_Memcpy_TextureBytes")->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench::Memcpy<kMeshBytes>)->Name("BM_Memcpy_MeshBytes")->Apply(bench::Repeated);
+BENCHMARK(bench::Memcpy<kTextureBytes>)
+    ->Name("BM_Memcpy_TextureBytes")
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(bench::Repeated);
 
 }  // namespace
 
@@ -58,9 +62,9 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   return bench::RunRatioBenchmarks(argc, argv, [](const bench::RatioReporter& r) {
-    bench::PrintRatio("BuildMesh (AR 0, Near) / memcpy of " + std::to_string(kMeshBytes) + " bytes",
-                      r.Ratio("BM_BuildMesh", "BM_Memcpy_MeshBytes"), nullptr, 1);
-    bench::PrintRatio("SetGridTexture (AR 0) / memcpy of " + std::to_string(kTextureBytes) + " bytes",
-                      r.Ratio("BM_SetGridTexture", "BM_Memcpy_TextureBytes"), nullptr, 1);
+    bench::PrintRatios(r, "BuildMesh (AR 0, Near) / memcpy of " + std::to_string(kMeshBytes) + " bytes",
+                       "BM_BuildMesh", "BM_Memcpy_MeshBytes", "no goal set", 1);
+    bench::PrintRatios(r, "SetGridTexture (AR 0) / memcpy of " + std::to_string(kTextureBytes) + " bytes",
+                       "BM_SetGridTexture", "BM_Memcpy_TextureBytes", "no goal set", 1);
   });
 }

@@ -1,8 +1,10 @@
 // Start-up of the main window until its first painted 3-D frame, against a
-// bare QMainWindow holding a QOpenGLWidget of the same size that only clears;
-// measured in one run, main prints the ratio. A third run puts the same bare
-// view into an otherwise empty window of the main window's size: the part of
-// the cost that comes from composing a larger window. Needs an X display.
+// bare QMainWindow of the same size (972 x 663) whose only content is a
+// QOpenGLWidget of the 3-D view's size that only clears, beside an empty
+// widget; measured in one run of interleaved repetitions, main prints min,
+// median and max of the ratio (goal 1.3). A third case shows the bare view
+// alone in a window of its own size: how much composing the larger window
+// costs. Needs an X display.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -127,9 +129,13 @@ void RunFirstFrame(benchmark::State& st) {
 void BM_MainFrmFirstFrame(benchmark::State& st) { RunFirstFrame<MainFrmFirstFrame>(st); }
 void BM_BareGLWindowFirstFrame(benchmark::State& st) { RunFirstFrame<BareFirstFrame>(st); }
 void BM_BareInFullWindowFirstFrame(benchmark::State& st) { RunFirstFrame<BareInFullWindowFirstFrame>(st); }
-BENCHMARK(BM_MainFrmFirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareGLWindowFirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareInFullWindowFirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+void Setup(benchmark::internal::Benchmark* b) {
+  b->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond)->Apply(bench::Repeated);
+}
+// The sizes start at the design's; runs of the main window record those it takes.
+BENCHMARK(BM_MainFrmFirstFrame)->Apply(Setup);
+BENCHMARK(BM_BareInFullWindowFirstFrame)->Apply(Setup);
+BENCHMARK(BM_BareGLWindowFirstFrame)->Apply(Setup);
 
 }  // namespace
 
@@ -148,9 +154,9 @@ int main(int argc, char** argv) {
 
   return bench::RunRatioBenchmarks(argc, argv, [](const bench::RatioReporter& r) {
     auto size = [](const QSize& sz) { return std::to_string(sz.width()) + "x" + std::to_string(sz.height()); };
-    bench::PrintRatio("TMainFrm to first 3-D frame / bare GL window of " + size(gViewSize),
-                      r.Ratio("BM_MainFrmFirstFrame", "BM_BareGLWindowFirstFrame"), "goal <= 1.5");
-    bench::PrintRatio("  of which window size: bare view in an empty " + size(gWindowSize) + " window / bare GL window",
-                      r.Ratio("BM_BareInFullWindowFirstFrame", "BM_BareGLWindowFirstFrame"));
+    bench::PrintRatios(r, "TMainFrm to first 3-D frame / bare window of " + size(gWindowSize) + " with a GL view",
+                       "BM_MainFrmFirstFrame", "BM_BareInFullWindowFirstFrame", "goal <= 1.3");
+    bench::PrintRatios(r, "  bare window of " + size(gWindowSize) + " / bare GL view alone at " + size(gViewSize),
+                       "BM_BareInFullWindowFirstFrame", "BM_BareGLWindowFirstFrame", "no goal set");
   });
 }

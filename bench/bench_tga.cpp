@@ -1,16 +1,34 @@
-// TGA codec: writing a 4096 x 4096 32-bit image against one plain write of the
-// same bytes to the same kind of stream, and reading that file and a
-// run-length 24-bit file against stb_image decoding the same bytes; measured in
-// one run, main prints the ratios.
+// TGA codec and sculpt-map save, each against the floor of its work, measured
+// in one run of interleaved repetitions; main prints min, median and max of
+// each ratio with its goal:
+// - writing a 4096 x 4096 32-bit image to memory against a memcpy of its
+//   bytes, and to a file against one plain write of them (goals 1.3);
+// - reading that file and a run-length 24-bit file against stb_image decoding
+//   the same bytes (goal 1.0). Both readers take their output from the same
+//   heap, which keeps freed memory: the ratio measures decoding, not page
+//   faults of fresh memory;
+// - the sculpt-map save at TgaSize 512 against a QSaveFile writing the same
+//   1,049,116 bytes (goal 1.5).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "BenchRatio.h"
+#include "uReg.h"
+#include "uSculptMap.h"
+#include "uSculptedPrim.h"
 #include "uTgaCodec.h"
 
 #define STB_IMAGE_STATIC
@@ -76,15 +94,7 @@ const TData& Data() {
   return data;
 }
 
-// The machine is shared: each case runs 7 times and the ratios use the
-// fastest run of each, the one least disturbed.
-void Setup(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)
-      ->Repetitions(7)
-      ->ReportAggregatesOnly(true)
-      ->ComputeStatistics("min",
-                          [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-}
+void Setup(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Apply(bench::Repeated); }
 
 void BM_WriteTga32(benchmark::State& st) {
   const TData& d = Data();
@@ -102,18 +112,15 @@ void BM_WriteTga32(benchmark::State& st) {
 }
 BENCHMARK(BM_WriteTga32)->Apply(Setup);
 
-void BM_PlainWrite(benchmark::State& st) {
+void BM_MemcpyTga32(benchmark::State& st) {
   const TData& d = Data();
-  QByteArray out(d.file32.size(), '\0');
-  QBuffer buf(&out);
-  buf.open(QIODevice::WriteOnly);
+  std::vector<char> out(size_t(d.file32.size()));
   for (auto _ : st) {
-    buf.seek(0);
-    buf.write(d.file32.constData(), d.file32.size());
+    std::memcpy(out.data(), d.file32.constData(), out.size());
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_PlainWrite)->Apply(Setup);
+BENCHMARK(BM_MemcpyTga32)->Apply(Setup);
 
 // The same two writes to a file, the stream of the program's saves.
 void BM_WriteTga32File(benchmark::State& st) {
@@ -180,18 +187,63 @@ BENCHMARK(BM_StbRead32)->Apply(Setup);
 BENCHMARK(BM_ReadTga24Rle)->Apply(Setup);
 BENCHMARK(BM_StbRead24Rle)->Apply(Setup);
 
+// The sculpt-map save of the default can at TgaSize 512 (512 x 512 pixels,
+// 1,049,116 bytes), and a QSaveFile writing the same bytes, into one folder.
+struct TSaveCase {
+  QTemporaryDir dir;
+  std::unique_ptr<TSPCtrlState> state = std::make_unique<TSPCtrlState>();
+  QByteArray bytes;
+  TSaveCase() {
+    NewCtrlState(*state, 0);
+    TgaSize = 512;
+    SculptTransparent = false;
+    if (SaveSculptMap(state->CP, Name())) {
+      QFile f(Name());
+      if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+    }
+  }
+  QString Name() const { return dir.filePath(QStringLiteral("map.tga")); }
+};
+
+TSaveCase& SaveCase() {
+  static TSaveCase c;
+  return c;
+}
+
+void BM_SaveSculptMap512(benchmark::State& st) {
+  TSaveCase& c = SaveCase();
+  for (auto _ : st)
+    if (!SaveSculptMap(c.state->CP, c.Name())) return st.SkipWithError("save failed");
+  if (c.bytes.size() != 1049116) st.SkipWithError("unexpected file size");
+}
+BENCHMARK(BM_SaveSculptMap512)->Apply(Setup);
+
+void BM_SaveFileSameBytes(benchmark::State& st) {
+  TSaveCase& c = SaveCase();
+  for (auto _ : st) {
+    QSaveFile file(c.Name());
+    if (!file.open(QIODevice::WriteOnly) || file.write(c.bytes) != c.bytes.size() || !file.commit())
+      return st.SkipWithError("plain save failed");
+  }
+}
+BENCHMARK(BM_SaveFileSameBytes)->Apply(Setup);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Large blocks come from the heap and stay there when freed, for both
+  // readers alike, instead of fresh mappings whose pages fault in anew.
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, INT_MAX);
   return bench::RunRatioBenchmarks(argc, argv, [](const bench::RatioReporter& r) {
-    auto ratio = [&r](const char* a, const char* b, const char* what, const char* goal) {
-      bench::PrintRatio(what, r.Ratio(a, b, "min"), goal);
-    };
-    ratio("BM_WriteTga32", "BM_PlainWrite", "write 4096 x 4096 32-bit TGA / plain write of its bytes (memory)",
-          "goal at most 1.3");
-    ratio("BM_WriteTga32File", "BM_PlainWriteFile", "write 4096 x 4096 32-bit TGA / plain write of its bytes (file)",
-          "goal at most 1.3");
-    ratio("BM_ReadTga32", "BM_StbRead32", "read 32-bit TGA / stb_image", "goal at most 1.0");
-    ratio("BM_ReadTga24Rle", "BM_StbRead24Rle", "read run-length 24-bit TGA / stb_image", "goal at most 1.0");
+    bench::PrintRatios(r, "write 4096 x 4096 32-bit TGA / memcpy of its bytes (memory)", "BM_WriteTga32",
+                       "BM_MemcpyTga32", "goal <= 1.3");
+    bench::PrintRatios(r, "write 4096 x 4096 32-bit TGA / plain write of its bytes (file)", "BM_WriteTga32File",
+                       "BM_PlainWriteFile", "goal <= 1.3");
+    bench::PrintRatios(r, "read 32-bit TGA / stb_image", "BM_ReadTga32", "BM_StbRead32", "goal <= 1.0");
+    bench::PrintRatios(r, "read run-length 24-bit TGA / stb_image", "BM_ReadTga24Rle", "BM_StbRead24Rle",
+                       "goal <= 1.0");
+    bench::PrintRatios(r, "sculpt-map save at TgaSize 512 / QSaveFile of the same 1,049,116 bytes",
+                       "BM_SaveSculptMap512", "BM_SaveFileSameBytes", "goal <= 1.5");
   });
 }

@@ -28,7 +28,7 @@ inline void FillEditorImage(benchmark::State& st) {
 inline int RunEditorBenchmarks(int argc, char** argv, const std::function<void(const RatioReporter&)>& print) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  return RunRatioBenchmarks(argc, argv, print, {"--benchmark_enable_random_interleaving=true"});
+  return RunRatioBenchmarks(argc, argv, print);
 }
 
 }  // namespace tarven::bench

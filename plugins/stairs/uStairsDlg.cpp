@@ -34,11 +34,14 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, int left, int top, const
 
 // Tahoma, or where it is missing a condensed face, as in the program's own
 // windows: the captions were placed for Tahoma's narrow letters. The plug-in
-// cannot count on the host having set the substitution.
+// cannot count on the host having set the substitution. The names are heap
+// strings, not literals: Qt's font caches keep them after the library is
+// unloaded.
 QFont DialogFont() {
-  QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                             {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow")});
-  QFont tahoma(QStringLiteral("Tahoma"));
+  const QString family = QString::fromLatin1("Tahoma");
+  QFont::insertSubstitutions(family, {QString::fromLatin1("DejaVu Sans Condensed"),
+                                      QString::fromLatin1("Liberation Sans Narrow")});
+  QFont tahoma(family);
   tahoma.setPixelSize(11);
   return tahoma;
 }

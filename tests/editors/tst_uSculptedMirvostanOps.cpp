@@ -295,11 +295,20 @@ INSTANTIATE_TEST_SUITE_P(Table, MirvostanParabola,
 // The cushion: rows 1..4 flat in the xz plane, column 0's profile kept in
 // rows 5..16, the equator at z 0, the upper half the mirror of the lower.
 TEST_F(MirvostanFixture, CushionShape) {
+  cs.CP[0][2].z = cs.DP[0][2].z = -0.7f;  // a curved bottom: A is not 0
   MirvostanCushion(cs);
   double a = 0, b = 0;
   MirvostanFitParabola(a, b, cs.DP[0][4].x, cs.DP[0][4].z, cs.DP[0][2].x, cs.DP[0][2].z);
+  ASSERT_LT(a, -0.1);
+  const double r4 = Radius(cs.DP[0][4]);
   for (int i = 0; i < 33; ++i) {
-    for (int k = 1; k <= 4; ++k) EXPECT_EQ(cs.CP[i][k].y, 0.0f) << i << "," << k;
+    for (int k = 1; k <= 4; ++k) {
+      // Flat in the xz plane on the parabola, ring k at k / 4 of row 4's radius.
+      const TVector3f& p = cs.CP[i][k];
+      EXPECT_EQ(p.y, 0.0f) << i << "," << k;
+      EXPECT_NEAR(p.x, k * r4 / 4 * std::cos(2 * kPi * i / 32), 1e-6) << i << "," << k;
+      EXPECT_NEAR(p.z, double{p.x} * p.x * a + b, 1e-6) << i << "," << k;
+    }
     EXPECT_EQ(cs.CP[i][16].z, 0.0f);
     for (int k = 17; k <= 31; ++k) {
       EXPECT_EQ(cs.CP[i][k].x, cs.CP[i][32 - k].x);
@@ -309,6 +318,15 @@ TEST_F(MirvostanFixture, CushionShape) {
   for (int k = 5; k <= 15; ++k) {
     EXPECT_EQ(cs.CP[0][k].x, cs.DP[0][k].x) << k;
     EXPECT_NEAR(cs.CP[0][k].z, cs.DP[0][k].z, 1e-6) << k;
+    // At 180 degrees column 0's profile mirrored in x; at 90 and 270 degrees
+    // the arc of radius |B|: y = -+B sin t, z = B cos t.
+    const double t = (k - 4) * kPi / 24;
+    EXPECT_NEAR(cs.CP[16][k].x, -cs.DP[0][k].x, 1e-6) << k;
+    EXPECT_NEAR(cs.CP[16][k].z, cs.DP[0][k].z, 1e-6) << k;
+    EXPECT_NEAR(cs.CP[8][k].x, 0.0, 1e-6) << k;
+    EXPECT_NEAR(cs.CP[8][k].y, -b * std::sin(t), 1e-6) << k;
+    EXPECT_NEAR(cs.CP[24][k].y, b * std::sin(t), 1e-6) << k;
+    EXPECT_NEAR(cs.CP[8][k].z, b * std::cos(t), 1e-6) << k;
   }
   EXPECT_NEAR(cs.CP[0][0].z, b, 1e-6);
   EXPECT_NEAR(std::fabs(cs.CP[8][16].y), std::fabs(b), 1e-6);  // open in y up to |B| at the equator

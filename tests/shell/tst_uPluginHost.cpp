@@ -273,6 +273,10 @@ TEST_F(PluginHost, StairsWritesItsStairsThroughTheInterface) {
   QWidget* owner = nullptr;
   WhenStairsDialogUp([&owner](QDialog* dlg) {
     owner = dlg->parentWidget();
+    // A fresh dialog: nothing of the run before is remembered.
+    EXPECT_EQ(dlg->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->currentIndex(), -1);
+    EXPECT_EQ(dlg->findChild<QSlider*>(QStringLiteral("TrackBar1"))->value(), 3);
+    EXPECT_EQ(dlg->findChild<QSlider*>(QStringLiteral("TrackBar2"))->value(), 0);
     ChooseStairs(dlg, {2, 14, 16});
   });
   stairs->trigger();

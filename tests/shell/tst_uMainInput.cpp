@@ -13,6 +13,8 @@
 #include "uMesh.h"
 #include "uPointGrid.h"
 #include "uReg.h"
+#include "uSculptedMirvostan.h"
+#include "uSculptedZelk.h"
 
 using namespace tarven;
 using namespace tarven::test;
@@ -70,13 +72,27 @@ TEST_F(Gestures, PressAndReleaseOnAPointSelectsItChangesNothingAndAddsOneStep) {
   EXPECT_EQ(f->CS.SP[0][kRow], 0);
 }
 
-TEST_F(Gestures, DragMovesByTheTotalDeltaAndRebuildsTheMeshOnlyAtRelease) {
+// A profile page, where one of its points lies on the image and its move routine.
+struct DragCase {
+  const char* name;
+  int page;
+  TMode moveMode;
+  QPoint (*pointOn)(const TSPCtrlState&);
+  void (*move)(TSPCtrlState&, int32_t, int32_t);
+};
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+
+class Drag : public ShellTest, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(Drag, MovesByTheTotalDeltaAndRebuildsTheMeshOnlyAtRelease) {
+  const DragCase& c = GetParam();
   TMainFrm* f = CreateShown();
   ASSERT_EQ(Zoom, 2);
-  const QPoint p = LathePoint(f->CS, kRow);
+  f->TabControl->Tabs()->setCurrentIndex(c.page);
+  const QPoint p = c.pointOn(f->CS);
   const int32_t mark = f->UBuf.p0;
   QTest::mousePress(f->Image, Qt::LeftButton, {}, p);
-  ASSERT_EQ(f->mode, mTarvenMove);
+  ASSERT_EQ(f->mode, c.moveMode);
   const auto atPress = CopyOf(f->CS);  // the point selected, DP = CP
   const QImage pressed = f->Image->Picture;
   const uint64_t revision = f->GLFreeForm1.MeshRevision;
@@ -89,13 +105,32 @@ TEST_F(Gestures, DragMovesByTheTotalDeltaAndRebuildsTheMeshOnlyAtRelease) {
 
   // At zoom 2: DX = Round(5 / 2) = 2 and DY = Round(-3 / 2) = -2, halves to even,
   // applied once from the press, not added up over the moves.
-  TarvenMove(*atPress, 2, -2);
-  EXPECT_TRUE(SamePoints(f->CS.CP, atPress->CP));
+  // (Within float noise: the bend page's rings drift by about 1e-9 per move.)
+  c.move(*atPress, 2, -2);
+  EXPECT_LT(MaxDifference(f->CS.CP, atPress->CP), 1e-6);
   EXPECT_FALSE(SamePoints(f->CS.CP, atPress->DP));
   EXPECT_TRUE(SamePoints(f->CS.DP, f->CS.CP));
   EXPECT_GT(f->GLFreeForm1.MeshRevision, revision);
   EXPECT_EQ(Pushes(f->UBuf, mark), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, Drag,
+    ::testing::Values(DragCase{"Lathe", 0, mTarvenMove, [](const TSPCtrlState& cs) { return LathePoint(cs, kRow); },
+                               TarvenMove},
+                      DragCase{"Extrusion", 1, mMirvostanMove,
+                               [](const TSPCtrlState& cs) {
+                                 const TVector3f& v = cs.CP[4][CapRows];  // on the rim
+                                 return QPoint(MirvostanScreenPos(v.x), MirvostanScreenPos(v.y));
+                               },
+                               MirvostanMove},
+                      DragCase{"Bend", 3, mZelkMove,
+                               [](const TSPCtrlState& cs) {
+                                 const TVector3f& v = cs.CP[0][kRow];
+                                 return QPoint(ZelkScreenX(v.x), CoordToScreen(v.z));
+                               },
+                               ZelkMove}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Gestures, RubberBandIsDrawnInXorErasedAsItMovesAndSelectsAtItsLastCorner) {
   TMainFrm* f = CreateShown();

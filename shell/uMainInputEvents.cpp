@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -94,6 +95,7 @@ class TInputFilter : public QObject {
     if (key == lastRelease_ && lastTarget_ != nullptr && w->isAncestorOf(lastTarget_)) return;
     lastRelease_ = key;
     lastTarget_ = w;
+    if (qobject_cast<QMenuBar*>(w) != nullptr) return;  // keys walking a menu bar are the menu's
     RunCommand(frm_, [&] { frm_->FormKeyUp(key->key(), key->modifiers()); });
   }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -127,7 +128,7 @@ TEST_F(Keys, ReleasesReachTheWindowOnceFromEveryControl) {
   EXPECT_EQ(Pushes(f->UBuf, mark), 3);
 }
 
-TEST_F(Keys, AutoRepeatedReleasesAndOtherWindowsAreLeftAlone) {
+TEST_F(Keys, AutoRepeatedReleasesOtherWindowsAndTheMenuBarAreLeftAlone) {
   TMainFrm* f = CreateShown();
   TarvenSelectAll(f->CS);
   const auto before = CopyOf(f->CS);
@@ -140,6 +141,7 @@ TEST_F(Keys, AutoRepeatedReleasesAndOtherWindowsAreLeftAlone) {
   }
   QLineEdit elsewhere;
   QTest::keyClick(&elsewhere, Qt::Key_Right);
+  QTest::keyClick(f->ActionMainMenuBar2, Qt::Key_Right);  // walking the menu bar
   EXPECT_EQ(Pushes(f->UBuf, mark), 0);
   EXPECT_TRUE(SamePoints(f->CS.CP, before->CP));
   QTest::keyClick(f->ScrollBox1, Qt::Key_Right);  // the real release

@@ -290,6 +290,9 @@ TEST_P(ProfileReadout, ShowsThePointerInThePagesScale) {
   EXPECT_EQ(f->LBZ->text(), QLatin1String(c.lbz));
   EXPECT_TRUE(f->LBY->isVisible());
   EXPECT_FALSE(f->LBX->isVisible());
+  // The page's axis colours: red for the first readout, blue or lime for the second.
+  EXPECT_EQ(f->LBY->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(f->LBZ->palette().color(QPalette::WindowText), c.page == 1 ? QColor(0, 255, 0) : QColor(0, 0, 255));
 }
 
 // Halves go to the even neighbour: 5 / 2 = 2.5 gives 2, 7 / 2 = 3.5 gives 4.

@@ -360,3 +360,27 @@ TEST_F(MirvostanFixture, EqualIntervalsKeepsCentreOnAxis) {
     EXPECT_TRUE(SamePoint(cs.CP[i][32], cs.DP[i][32])) << i;
   }
 }
+
+// With nothing selected, rotate, align and equal intervals move no point,
+// but the clamp and the seal still run: a coordinate of a freshly loaded map
+// at 128/127 comes back to 1, and a seam copy out of step takes column 0's.
+TEST_F(MirvostanFixture, EmptySelectionStillClampsAndSeals) {
+  const std::pair<const char*, void (*)(TSPCtrlState&)> ops[] = {
+      {"rotate", [](TSPCtrlState& s) { MirvostanRotate(s, 30); }},
+      {"vertical align", [](TSPCtrlState& s) { MirvostanAlign(s, true); }},
+      {"horizontal align", [](TSPCtrlState& s) { MirvostanAlign(s, false); }},
+      {"equal intervals", [](TSPCtrlState& s) { MirvostanEqualIntervals(s); }}};
+  for (auto [name, op] : ops) {
+    Reset(0);
+    cs.CP[5][12].x = cs.DP[5][12].x = 128.0f / 127.0f;
+    cs.CP[32][10].y = cs.DP[32][10].y = 0.5f;
+    op(cs);
+    EXPECT_EQ(cs.CP[5][12].x, 1.0f) << name;
+    EXPECT_TRUE(SamePoint(cs.CP[32][10], cs.CP[0][10])) << name;
+    for (int i = 0; i < Cols; ++i)
+      for (int j = 0; j < Rows; ++j)
+        if (!(i == 5 && j == 12) && !(i == 32 && j == 10)) {
+          ASSERT_TRUE(SamePoint(cs.CP[i][j], cs.DP[i][j])) << name << " at " << i << "," << j;
+        }
+  }
+}

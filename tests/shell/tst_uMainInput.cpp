@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QTimer>
 #include <ostream>
@@ -22,6 +23,16 @@ using namespace tarven::test;
 namespace {
 
 using Gestures = ShellTest;
+
+// A pointer move without a button, as the window system delivers it to a
+// widget that tracks the mouse. Sent straight to the widget: moving the real
+// pointer would reach other test programs on the same display.
+void HoverOver(QWidget* w, QPoint at) {
+  ASSERT_TRUE(w->hasMouseTracking());
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+}
 
 constexpr int kRow = 16;  // an inner profile point of the 32x32 default shape
 
@@ -308,8 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, ProfileReadout,
 
 TEST_F(Gestures, LathePageReadoutFollowsThePointerWithoutAButton) {
   TMainFrm* f = CreateShown();
-  QTest::mouseMove(f->Image, QPoint(101, 40));  // may arrive through the window system later
-  EXPECT_TRUE(QTest::qWaitFor([f] { return f->LBY->text() == QStringLiteral("50"); }, 5000));
+  HoverOver(f->Image, QPoint(101, 40));
   EXPECT_EQ(f->LBY->text(), QStringLiteral("50"));
   EXPECT_EQ(f->LBZ->text(), QStringLiteral("20"));
   EXPECT_EQ(f->mode, mNone);
@@ -323,9 +333,7 @@ TEST_F(Gestures, BitmapPageReadoutShowsThePointUnderThePointerOrTheNearestOne) {
     EXPECT_EQ(f->LBY->text(), QString::number(Value(v.y)));
     EXPECT_EQ(f->LBZ->text(), QString::number(Value(v.z)));
   };
-  QTest::mouseMove(f->Image, CellAt(27, 4));  // may arrive through the window system later
-  const QString x = QString::number(Value(f->CS.CP[27][4].x));
-  EXPECT_TRUE(QTest::qWaitFor([f, x] { return f->LBX->text() == x; }, 5000));
+  HoverOver(f->Image, CellAt(27, 4));
   expectValues(f->CS.CP[27][4]);
   // Below the last row (the image's last pixel row) and left of the image
   // while a button holds the mouse: the nearest point of the grid.

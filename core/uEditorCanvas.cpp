@@ -24,25 +24,51 @@ int32_t RoundToInt(float f) {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-// A polygon side that crosses pixel rows, in 16.16 fixed point as the raster
-// engine walks it: x at the centre of row `top` plus half a pixel, and its
-// step per row. The floor of x is the first pixel right of the side.
+// A polygon side that crosses pixel rows. Corners: in 16.16 fixed point as
+// the raster engine walks it, x at the centre of row `top` plus half a pixel
+// and its step per row; the floor of x is the first pixel right of the side.
+// Centres: x is that first pixel itself, ceil(ax + (y - ay) dx / dy), walked
+// exactly by whole steps q and the remainder `rem` (x - exact cut = rem / dy).
 struct TFillSide {
   int32_t top, bottom;  // rows whose centres the side crosses
   int64_t x, slope;
+  bool exact = false;
+  int64_t q = 0, r = 0, dy = 1, rem = 0;
+
+  int64_t Cut() const { return exact ? x : x >> 16; }
+  void Step() {
+    if (!exact) {
+      x += slope;
+      return;
+    }
+    x += q;
+    rem -= r;
+    if (rem < 0) {
+      rem += dy;
+      ++x;
+    }
+  }
 };
 
-// One row of the ground: white, and `fill` from cut 2k to cut 2k + 1 (the
-// odd-even rule); cuts are sorted and lie in 0 .. size.
-TARVEN_PIXEL_LOOP void FillRowSpans(QRgb* row, int32_t size, const int32_t* cuts, size_t n, QRgb fill) {
+__extension__ typedef __int128 TInt128;
+
+// Floor of n / d for d > 0.
+int64_t FloorDiv(int64_t n, int64_t d) { return n / d - (n % d < 0 ? 1 : 0); }
+
+// One row of the ground: white (unless `ground` is false: then as it was),
+// and `fill` from cut 2k to cut 2k + 1 (the odd-even rule); cuts are sorted
+// and lie in 0 .. size.
+TARVEN_PIXEL_LOOP void FillRowSpans(QRgb* row, int32_t size, const int32_t* cuts, size_t n, QRgb fill, bool ground) {
   int32_t x = 0;
   for (size_t k = 0; k + 1 < n; k += 2) {
     const int32_t a = cuts[k], b = cuts[k + 1];
-    for (int32_t i = x; i < a; ++i) row[i] = 0xffffffffu;
+    if (ground)
+      for (int32_t i = x; i < a; ++i) row[i] = 0xffffffffu;
     for (int32_t i = a; i < b; ++i) row[i] = fill;
     x = b;
   }
-  for (int32_t i = x; i < size; ++i) row[i] = 0xffffffffu;
+  if (ground)
+    for (int32_t i = x; i < size; ++i) row[i] = 0xffffffffu;
 }
 
 // First t >= from with t = first + k * step (k >= 0).
@@ -66,8 +92,9 @@ void PutLinesInRow(QRgb* row, int32_t y, int32_t x0, int32_t x1, const TGroundLi
   if (l.axisX >= x0 && l.axisX <= x1) row[l.axisX] = l.axisColour | 0xff000000u;
 }
 
-// The sides of `polygon` that cross the centres of rows 0 .. size - 1.
-void FillSides(const QPolygon& polygon, int32_t size, std::vector<TFillSide>& sides) {
+// The sides of `polygon` that cross the centres of rows 0 .. size - 1 (with
+// Centres, rows a.y .. b.y - 1 of a side from a up to b: the same rows).
+void FillSides(const QPolygon& polygon, int32_t size, TPolygonFrame frame, std::vector<TFillSide>& sides) {
   sides.clear();
   const int n = static_cast<int>(polygon.size());
   for (int k = 0; k < n; ++k) {
@@ -76,6 +103,23 @@ void FillSides(const QPolygon& polygon, int32_t size, std::vector<TFillSide>& si
     if (a.y() > b.y()) std::swap(a, b);
     const int32_t top = std::max(0, a.y()), bottom = std::min(size - 1, b.y() - 1);
     if (top > bottom) continue;
+    if (frame == TPolygonFrame::Centres) {
+      const int64_t dx = int64_t{b.x()} - a.x(), dy = int64_t{b.y()} - a.y();
+      // The first row's cut in 128 bits: (top - a.y) * dx may pass 2^63.
+      const TInt128 num = TInt128{int64_t{top} - a.y()} * dx;
+      TInt128 ceil = num / dy;
+      if (ceil * dy < num) ++ceil;
+      // Cuts beyond the image only need to stay beyond it while walked.
+      const TInt128 far = TInt128{1} << 62;
+      TFillSide side{top, bottom, static_cast<int64_t>(std::clamp<TInt128>(a.x() + ceil, -far, far)), 0};
+      side.exact = true;
+      side.q = FloorDiv(dx, dy);
+      side.r = dx - side.q * dy;
+      side.dy = dy;
+      side.rem = static_cast<int64_t>(ceil * dy - num);
+      sides.push_back(side);
+      continue;
+    }
     const int64_t slope =
         static_cast<int64_t>(static_cast<double>(b.x() - a.x()) / (b.y() - a.y()) * 65536.0);
     const int64_t x =
@@ -140,14 +184,18 @@ QColor GridPenColor(int32_t index, int32_t kind) {
 }
 
 int32_t PrepareEditorImageFilled(QImage& image, bool show, const QImage& background, const QPolygon& polygon,
-                                 QRgb fill, const TGroundLines& lines) {
+                                 QRgb fill, const TGroundLines& lines, TPolygonFrame frame) {
   const int32_t size = 255 * Zoom;
+  const bool centres = frame == TPolygonFrame::Centres;
   // A polygon reaching past the image's sides is clipped by the raster
-  // engine; that case, and a shown picture, take the painter.
-  const bool inside = std::all_of(polygon.begin(), polygon.end(), [size](const QPoint& p) {
-    return p.x() >= 0 && p.x() < size && p.y() >= 0 && p.y() < size;
-  });
-  if (size <= 0 || (show && !background.isNull()) || !inside) {
+  // engine; that case, and a shown picture, take the painter. The exact walk
+  // of Centres needs no clipping: a shown picture is laid first and then
+  // walked over.
+  const bool inside = centres || std::all_of(polygon.begin(), polygon.end(), [size](const QPoint& p) {
+                        return p.x() >= 0 && p.x() < size && p.y() >= 0 && p.y() < size;
+                      });
+  const bool picture = show && !background.isNull();
+  if (size <= 0 || (picture && !centres) || !inside) {
     PrepareEditorImage(image, show, background);
     if (image.isNull()) return size;
     if (polygon.size() >= 3) {
@@ -159,10 +207,13 @@ int32_t PrepareEditorImageFilled(QImage& image, bool show, const QImage& backgro
     DrawGroundLines(image, lines, image.rect());
     return size;
   }
-  if (image.width() != size || image.height() != size || image.format() != QImage::Format_RGB32 ||
-      !image.isDetached())
+  if (picture) {
+    PrepareEditorImage(image, show, background);
+  } else if (image.width() != size || image.height() != size || image.format() != QImage::Format_RGB32 ||
+             !image.isDetached()) {
     image = QImage(size, size, QImage::Format_RGB32);
-  if (image.isNull()) return size;
+  }
+  if (image.isNull() || image.format() != QImage::Format_RGB32) return size;
 
   fill |= 0xff000000u;
   // Sides sorted by their first row; the active ones are walked row by row.
@@ -171,7 +222,7 @@ int32_t PrepareEditorImageFilled(QImage& image, bool show, const QImage& backgro
   if (polygon.size() < 3)
     sides.clear();
   else
-    FillSides(polygon, size, sides);
+    FillSides(polygon, size, frame, sides);
   std::sort(sides.begin(), sides.end(), [](const TFillSide& a, const TFillSide& b) { return a.top < b.top; });
   std::vector<TFillSide*>& active = scratch.active;
   std::vector<int32_t>& cuts = scratch.cuts;
@@ -187,19 +238,20 @@ int32_t PrepareEditorImageFilled(QImage& image, bool show, const QImage& backgro
     size_t kept = 0;
     for (TFillSide* s : active) {
       // Cuts in insertion order: the list is short and mostly sorted already.
-      const int32_t c = static_cast<int32_t>(std::clamp<int64_t>(s->x >> 16, 0, size));
+      const int32_t c = static_cast<int32_t>(std::clamp<int64_t>(s->Cut(), 0, size));
       size_t i = cuts.size();
       cuts.push_back(c);
       for (; i > 0 && cuts[i - 1] > c; --i) cuts[i] = cuts[i - 1];
       cuts[i] = c;
-      s->x += s->slope;
+      s->Step();
       if (s->bottom > y) active[kept++] = s;
     }
     active.resize(kept);
     // Lines are laid while the row is still in the cache: a grid row is all
-    // line, other rows get the ground and then the lines' columns.
+    // line, other rows get the ground (white, or the picture laid before) and
+    // then the lines' columns.
     auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-    if (!IsGridRow(lines, y)) FillRowSpans(row, size, cuts.data(), cuts.size(), fill);
+    if (!IsGridRow(lines, y)) FillRowSpans(row, size, cuts.data(), cuts.size(), fill, !picture);
     PutLinesInRow(row, y, 0, size - 1, lines);
   }
   return size;

@@ -46,13 +46,23 @@ struct TGroundLines {
   QRgb axisColour = 0;
 };
 
+// Where a filled polygon's integer corners sit: on pixel corners, as for
+// QPainter's fill, or on pixel centres, as for lines stepped pixel by pixel
+// from one pixel centre to another.
+enum class TPolygonFrame { Corners, Centres };
+
 // As PrepareEditorImage, then `polygon` (image pixels) filled in `fill` by the
-// odd-even rule, with the pixels QPainter's unantialiased drawPolygon without
-// pen gives, then `lines` over both. On a white ground with every corner inside
-// the image, the ground, the polygon and the lines are written in one pass,
-// each row once. Working memory is kept from call to call. Returns the size.
+// odd-even rule, then `lines` over both. With Corners, the pixels QPainter's
+// unantialiased drawPolygon without pen gives; with Centres, the pixels whose
+// centres lie inside (one on a side counts when the inside lies to its right),
+// computed exactly, so that lines drawn from corner to corner through the
+// nearest pixels enclose every filled pixel. On a white ground (with Corners,
+// also every corner inside the image) the ground, the polygon and the lines
+// are written in one pass, each row once. Working memory is kept from call to
+// call. Returns the size.
 int32_t PrepareEditorImageFilled(QImage& image, bool show, const QImage& background, const QPolygon& polygon,
-                                 QRgb fill, const TGroundLines& lines = {});
+                                 QRgb fill, const TGroundLines& lines = {},
+                                 TPolygonFrame frame = TPolygonFrame::Corners);
 
 // Draws the pixels of `lines` that lie in `within` (clipped to the image):
 // puts them back where something was drawn over them.

@@ -36,12 +36,12 @@ void ZelkDraw(const TSPCtrlState& cs, QImage& image, const QImage& background) {
   }
   outline.setPoint(n + 1, ScreenPoint(cs.CP[0][top]));
 
-  // The ground, the silhouette's inside and the snap grid in one pass over
-  // the image. The silhouette's own edge lies under the black outline drawn
-  // next, which covers every pixel of it.
-  TGroundLines lines = SnapGridLines();
-  const int32_t size =
-      PrepareEditorImageFilled(image, ShowBackground[kBendPage], background, outline, 0xffeeeeeeu, lines);
+  // The ground, the silhouette's inside and the snap grid in one pass. The
+  // silhouette takes the pixels whose centres lie inside it, the frame of the
+  // black outline drawn next, which so covers its edge and leaves none of it
+  // outside.
+  const int32_t size = PrepareEditorImageFilled(image, ShowBackground[kBendPage], background, outline, 0xffeeeeeeu,
+                                                SnapGridLines(), TPolygonFrame::Centres);
   if (size <= 0 || image.isNull()) return;  // no zoom, no image to paint on
 
   // Up column 0 and back down column HalfCol to the bottom pole.

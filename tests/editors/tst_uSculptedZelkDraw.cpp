@@ -6,9 +6,11 @@
 #include <QColor>
 #include <QImage>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include "PagePixels.h"
 #include "ZelkFixture.h"
@@ -19,6 +21,41 @@ using namespace tarven::test;
 namespace {
 
 constexpr int H = 16;  // HalfCol at 33 x 33
+
+// Shaded pixels that can be reached from the image's border through white
+// and shaded pixels only, without crossing the outline or a mark.
+int ShadeOutside(const QImage& img) {
+  const int w = img.width(), h = img.height();
+  std::vector<char> seen(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  std::deque<QPoint> todo;
+  auto visit = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    char& s = seen[static_cast<size_t>(y * w + x)];
+    const QRgb c = Px(img, x, y);
+    if (s || (c != kWhite && c != kShade)) return;
+    s = 1;
+    todo.emplace_back(x, y);
+  };
+  for (int t = 0; t < w; ++t) {
+    visit(t, 0);
+    visit(t, h - 1);
+  }
+  for (int t = 0; t < h; ++t) {
+    visit(0, t);
+    visit(w - 1, t);
+  }
+  int shade = 0;
+  while (!todo.empty()) {
+    const QPoint p = todo.front();
+    todo.pop_front();
+    shade += Px(img, p.x(), p.y()) == kShade;
+    visit(p.x() + 1, p.y());
+    visit(p.x() - 1, p.y());
+    visit(p.x(), p.y() + 1);
+    visit(p.x(), p.y() - 1);
+  }
+  return shade;
+}
 
 }  // namespace
 
@@ -226,3 +263,43 @@ TEST_F(ZelkDrawTest, FarLevelAt257x5ShowsPolesOnly) {
   EXPECT_GT(CountColour(image, kShade), 0);
   EXPECT_GT(CountColour(image, kMagenta), 0);
 }
+
+// The silhouette is drawn in the outline's own pen, so no shaded pixel lies
+// outside the black outline: after drags that slant the sides every which
+// way, at several sizes and zooms, on white and on a shown white picture
+// (which gives the same image).
+struct SilhouetteCase {
+  int ar, zoom;
+};
+
+class ZelkSilhouette : public ZelkTableFixture<SilhouetteCase> {};
+
+TEST_P(ZelkSilhouette, NoShadeOutsideTheOutline) {
+  const SilhouetteCase c = GetParam();
+  Reset(c.ar);
+  Zoom = c.zoom;
+  PointerSize = 0;  // no marks: only the outline bounds the silhouette
+  QImage whitePicture(512, 512, QImage::Format_RGB32);
+  whitePicture.fill(Qt::white);
+  const int top = Rows - 1, step = top / 4;
+  const int drags[][4] = {{0, step, -37, 11}, {HalfCol, 2 * step, 23, -7}, {0, 3 * step - 1, 51, 29},
+                          {HalfCol, step + 1, -64, 40}, {0, top, 13, 0}};
+  for (const auto& d : drags) {
+    ClearSelection(cs.SP);
+    Select({{d[0], d[1]}});
+    CopyCPToDP(cs);
+    ZelkMove(cs, d[2], d[3]);
+    QImage image, painted;
+    ShowBackground[2] = false;
+    ZelkDraw(cs, image, whitePicture);
+    ShowBackground[2] = true;
+    ZelkDraw(cs, painted, whitePicture);
+    ASSERT_GT(CountColour(image, kShade), 0);
+    EXPECT_EQ(ShadeOutside(image), 0) << "after dragging row " << d[1];
+    EXPECT_TRUE(image == painted) << "after dragging row " << d[1];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndZooms, ZelkSilhouette,
+                         ::testing::Values(SilhouetteCase{0, 1}, SilhouetteCase{0, 2}, SilhouetteCase{0, 3},
+                                           SilhouetteCase{4, 2}, SilhouetteCase{5, 1}, SilhouetteCase{6, 3}));

@@ -47,7 +47,7 @@ bool SpreadPolygonSides(int32_t Sides, double R, double Phase, int32_t Start, TP
   int32_t column = ((Start % n) + n) % n;
   TPolygonPoint from = corner(0);
   for (int32_t k = 0; k < Sides; ++k) {
-    const TPolygonPoint to = corner(k + 1);
+    const TPolygonPoint to = corner((k + 1) % Sides);  // the last side ends on corner 0 itself
     const int32_t count = counts[k];
     for (int32_t c = 0; c < count; ++c) {
       out[column] = {((count - c) * from.x + c * to.x) / count, ((count - c) * from.y + c * to.y) / count};

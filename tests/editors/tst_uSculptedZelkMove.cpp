@@ -149,3 +149,45 @@ TEST_F(ZelkMoveTest, NoSnapWithoutAMovedPoint) {
   const float s = static_cast<float>(8.0 / 127.0);
   EXPECT_NEAR(cs.CP[5][20].x / s, std::nearbyint(cs.CP[5][20].x / s), 1e-4);
 }
+
+// Snapping once after all moves gives what a snap after each moved point
+// gives: every moved point is read from DP and the rings are derived only
+// afterwards, and a snapped value snaps to itself. Checked against the moves
+// done one point at a time, each followed by SnapToGrid, with selected points
+// off the grid in y, in hidden rows, on a pole and on the ring.
+struct SnapOrderCase {
+  int snap, level, dx, dy;
+};
+
+class ZelkSnapOrder : public ZelkTableFixture<SnapOrderCase> {};
+
+TEST_P(ZelkSnapOrder, OnePassEqualsSnapAfterEachMovedPoint) {
+  const SnapOrderCase c = GetParam();
+  SnapGrid = c.snap;
+  ViewLevel = c.level;
+  cs.CP[0][12].y = 0.013f;
+  cs.CP[H][20].y = -0.377f;
+  cs.CP[5][13] = {0.31f, 0.29f, -0.07f};
+  UpdateCtrlState(cs);
+  CopyCPToDP(cs);
+  Select({{0, 12}, {H, 20}, {0, 13}, {5, 13}, {0, Rows - 1}, {H, 4}});
+  auto expected = std::make_unique<TSPCtrlState>(cs);
+  TSPCtrlState& e = *expected;
+  for (int j = 0; j < Rows; j += c.level)
+    for (int col : {0, H}) {
+      if (!e.SP[col][j]) continue;
+      e.CP[col][j].x = static_cast<float>(e.DP[col][j].x - c.dx / 127.0);
+      e.CP[col][j].z = static_cast<float>(e.DP[col][j].z - c.dy / 127.0);
+      SnapToGrid(e);
+    }
+  ZelkUpdateRings(e);
+  ClampPoints(e.CP);
+  UpdateCtrlState(e);
+  ZelkMove(cs, c.dx, c.dy);
+  EXPECT_EQ(std::memcmp(&cs, &e, sizeof(TSPCtrlState)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ZelkSnapOrder,
+                         ::testing::Values(SnapOrderCase{1, 1, 3, -5}, SnapOrderCase{4, 1, -17, 9},
+                                           SnapOrderCase{8, 1, 250, -1000}, SnapOrderCase{4, 2, 7, 7},
+                                           SnapOrderCase{8, 4, -3, 40}, SnapOrderCase{1, 1, 2000000000, -3}));

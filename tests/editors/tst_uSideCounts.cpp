@@ -95,6 +95,18 @@ TEST_P(SpreadTable, ColumnLandsOnItsSide) {
   EXPECT_NEAR(out[c.column].y, c.y, 1e-12) << "column " << c.column;
 }
 
+// The last side runs back to the first corner itself, not to a corner one
+// turn further whose sine is not quite 0: the middle of the square's last
+// side at 33 x 33 (column 28, half way from (0, -1) to (1, 0)) has y = -1/2
+// exactly.
+TEST(SideCounts, LastSideEndsOnTheFirstCorner) {
+  ApplyAspectRatio(0);
+  TPolygonPoint out[kMaxGrid];
+  ASSERT_TRUE(SpreadPolygonSides(4, 1.0, 0.0, 0, out));
+  EXPECT_EQ(out[28].y, -0.5);
+  EXPECT_EQ(out[31].y, -0.125);  // 1/8 of the way from (1, 0)
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, SpreadTable,
     ::testing::Values(

@@ -72,8 +72,7 @@ void RasterLine(QImage& image, QPoint a, QPoint b, QRgb colour, bool withEnd) {
 }
 
 void RasterPolyline(QImage& image, const QPoint* pts, int n, QRgb colour) {
-  for (int k = 0; k + 1 < n; ++k) RasterLine(image, pts[k], pts[k + 1], colour, true);
-  if (n == 1) RasterLine(image, pts[0], pts[0], colour, true);
+  for (int k = 0; k + 1 < n; ++k) RasterLine(image, pts[k], pts[k + 1], colour, false);
 }
 
 void RasterPointMark(QImage& image, QPoint c, int32_t row, bool selected) {

@@ -18,7 +18,10 @@ void RasterFillRect(QImage& image, int32_t x0, int32_t y0, int32_t x1, int32_t y
 // of the page canvas stops short of its end point).
 void RasterLine(QImage& image, QPoint a, QPoint b, QRgb colour, bool withEnd);
 
-// A polyline through n points, every point's pixel included.
+// The page canvas's MoveTo(pts[0]) and LineTo each next point: every line
+// leaves out its end point, which the next line starts on. A path that
+// comes back to its first point so has every corner's pixel; one whose
+// points all coincide has none.
 void RasterPolyline(QImage& image, const QPoint* pts, int n, QRgb colour);
 
 // The mark of a point of row `row` centred on c, covering c - PointerSize ..

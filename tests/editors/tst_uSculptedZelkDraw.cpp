@@ -303,3 +303,20 @@ TEST_P(ZelkSilhouette, NoShadeOutsideTheOutline) {
 INSTANTIATE_TEST_SUITE_P(SizesAndZooms, ZelkSilhouette,
                          ::testing::Values(SilhouetteCase{0, 1}, SilhouetteCase{0, 2}, SilhouetteCase{0, 3},
                                            SilhouetteCase{4, 2}, SilhouetteCase{5, 1}, SilhouetteCase{6, 3}));
+
+// Every line of the outline leaves out its end point, where the next one
+// starts: with all edit points on one spot no line has any length, and the
+// spot keeps the ground inside the hollow marks drawn around it.
+TEST_F(ZelkDrawTest, CollapsedOutlineDrawsNothing) {
+  for (int j = 0; j < Rows; ++j) cs.CP[0][j] = cs.CP[H][j] = {0.0f, 0.0f, 0.0f};
+  UpdateCtrlState(cs);
+  Draw();
+  EXPECT_EQ(Px(image, 254, 254), kWhite);
+  EXPECT_EQ(Px(image, 254 - 3, 254), kRed);  // the poles' hollow marks around it
+  // One line of length: the outline reaches the moved point's pixel again.
+  cs.CP[0][12].x = -0.5f;
+  UpdateCtrlState(cs);
+  Draw();
+  EXPECT_EQ(Px(image, 254, 254), kBlack);
+  EXPECT_EQ(Px(image, 381, 254), kBlue);  // row 12's rung starts on its column-0 point
+}

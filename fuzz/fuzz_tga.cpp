@@ -1,5 +1,6 @@
-// Arbitrary bytes through the TGA reader; a true-colour image it accepts is
-// written again and must read back the same.
+// Arbitrary bytes through the TGA reader; IsTGAStream must accept exactly the
+// headers the reader accepts, and a true-colour image it reads is written
+// again and must read back the same.
 #include <QBuffer>
 #include <QImage>
 #include <cstdint>
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   buf.setData(reinterpret_cast<const char*>(data), qsizetype(size));
   buf.open(QIODevice::ReadOnly);
 
-  IsTGAStream(buf);
+  const bool isTga = IsTGAStream(buf);
   Check(buf.pos() == 0);
 
   TPackParams params;
@@ -23,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QImage bitmap, mask;
   ReadTGAStream(buf, bitmap, params, progress, true, mask, false);
   Check(bitmap.isNull() && mask.isNull());
+  Check(isTga == !progress.Aborting);  // one idea of a valid header
 
   buf.seek(0);
   ReadTGAStream(buf, bitmap, params, progress, false, mask, size & 1);

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -23,7 +24,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
   Panel1 = new QFrame(this);
   Panel1->setGeometry(7, 7, 274, 140);
-  Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  // A lowered outer bevel round a raised inner one: an etched edge.
+  Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  Panel1->setLineWidth(1);
+  Panel1->setMidLineWidth(0);
 
   ProgramIcon = new QLabel(Panel1);
   ProgramIcon->setGeometry(7, 7, 64, 64);
@@ -69,6 +73,14 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Cancel)) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 // Centred on the screen, not over the main window.

@@ -31,6 +31,8 @@ class TAboutBox : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Without a cancel button Escape does not close the box.
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The program's one about box (null outside the program's run).

@@ -3,8 +3,6 @@
 
 #include <QLineEdit>
 
-class QValidator;
-
 namespace tarven {
 
 class TNumEdit : public QLineEdit {
@@ -18,19 +16,21 @@ class TNumEdit : public QLineEdit {
   TAlignment Alignment() const { return FAlignment; }
   // Stores a different value and rebuilds the control; an equal value does nothing.
   void SetAlignment(TAlignment Value);
-  // True: only digits can be typed (set text is not filtered).
+  // True: only digits can be typed, whatever the text holds already; text
+  // that is set or pasted is not filtered.
   bool NumOnly() const { return FNumOnly; }
   void SetNumOnly(bool Value);
 
  protected:
-  // Applies the alignment and the digit filter to the control; runs at
-  // creation and at every rebuild. The text is kept.
+  // Applies the alignment to the control; runs at creation and at every
+  // rebuild. The text is kept.
   virtual void CreateParams();
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
   TAlignment FAlignment = taRightJustify;
   bool FNumOnly = true;
-  QValidator* digits_;
 };
 
 }  // namespace tarven

@@ -60,6 +60,32 @@ TEST(AboutBox, OkClosesTheModalBox) {
   EXPECT_TRUE(seen);
 }
 
+// Escape has no cancel button to press: the box stays up until OK.
+TEST(AboutBox, EscapeLeavesTheBoxOpen) {
+  TAboutBox box;
+  bool openAfterEscape = false;
+  tarven::test::WhenModal([&](QDialog* d) {
+    QTest::keyClick(d, Qt::Key_Escape);
+    openAfterEscape = d->isVisible();
+    static_cast<TAboutBox*>(d)->OKButton->click();
+  });
+  EXPECT_EQ(box.exec(), QDialog::Accepted);
+  EXPECT_TRUE(openAfterEscape);
+}
+
+// The panel's edge: a lowered outer line round a raised inner one.
+TEST(AboutBox, PanelHasAnEtchedEdge) {
+  TAboutBox box;
+  const QImage shot = box.grab().toImage();
+  const QRect p = box.Panel1->geometry();
+  const int face = qGray(shot.pixel(p.left() + 30, p.top() + 60));
+  const int x = p.center().x();
+  EXPECT_LT(qGray(shot.pixel(x, p.top())), face);         // outer top: shadow
+  EXPECT_GT(qGray(shot.pixel(x, p.top() + 1)), face);     // inner top: light
+  EXPECT_LT(qGray(shot.pixel(x, p.bottom() - 1)), face);  // inner bottom: shadow
+  EXPECT_GT(qGray(shot.pixel(x, p.bottom())), face);      // outer bottom: light
+}
+
 }  // namespace
 
 #include "tst_About.moc"

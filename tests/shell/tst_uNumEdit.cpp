@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QInputMethodEvent>
 #include <QTest>
 
 #include "ShellFixture.h"
@@ -26,8 +27,42 @@ TEST(NumEdit, NewEditIsRightAlignedAndTakesDigitsOnly) {
   EXPECT_EQ(e.Alignment(), TNumEdit::taRightJustify);
   EXPECT_TRUE(e.NumOnly());
   EXPECT_TRUE(e.alignment() & Qt::AlignRight);
-  QTest::keyClicks(&e, QStringLiteral("1a2-b 3.x"));
-  EXPECT_EQ(e.text(), QStringLiteral("123"));
+}
+
+// Typed characters are filtered whatever the text held before; editing keys still work.
+TEST(NumEdit, OnlyTypedDigitsAreTaken) {
+  const struct {
+    const char* before;
+    const char* typed;
+    const char* after;
+  } cases[] = {
+      {"", "1a2-b 3.x", "123"},
+      {"a1", "b2", "a12"},    // text set with a letter: letters still refused
+      {"12x", "\b\b", "1"},  // backspace through a letter
+      {"-5", "+7", "-57"},
+  };
+  for (const auto& c : cases) {
+    TNumEdit e;
+    e.setText(QString::fromUtf8(c.before));
+    e.end(false);
+    for (const char* k = c.typed; *k != '\0'; ++k)
+      if (*k == '\b')
+        QTest::keyClick(&e, Qt::Key_Backspace);
+      else
+        QTest::keyClicks(&e, QString(QLatin1Char(*k)));
+    EXPECT_EQ(e.text().toStdString(), c.after) << c.before << " + " << c.typed;
+  }
+}
+
+TEST(NumEdit, InputMethodTextKeepsItsDigits) {
+  TNumEdit e;
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("4x2"));
+  QCoreApplication::sendEvent(&e, &commit);
+  EXPECT_EQ(e.text().toStdString(), "42");
+  e.SetNumOnly(false);
+  QCoreApplication::sendEvent(&e, &commit);
+  EXPECT_EQ(e.text().toStdString(), "424x2");
 }
 
 TEST(NumEdit, WithoutNumOnlyAnyCharacterIsTaken) {

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ActionsFixture.h"
 #include "uReg.h"
@@ -96,6 +97,8 @@ TEST_F(MenuActions, MenuBarsHoldTheDesignedTree) {
   EXPECT_EQ(f->MenuTools, Item(f->ActionMainMenuBar2, {"Tools(&T)"})->menu<QMenu*>());
 }
 
+// Every action's own caption (what the popup menu and the items without a
+// caption of their own show) and its Tag (what a shared handler reads).
 TEST_F(MenuActions, ActionsKeepTheirOwnCaptionsAndTags) {
   Make();
   const struct {
@@ -103,22 +106,104 @@ TEST_F(MenuActions, ActionsKeepTheirOwnCaptionsAndTags) {
     const char* caption;
     int tag;
   } cases[] = {
-      {"EditRotate0", "Rotate+", 1},          {"EditRotate1", "Rotate-", -1},
-      {"EditVertical", "Vertical Align", 1},  {"EditTwist1", "TWist-", -1},
-      {"EditOptimize", "Optimize(&O)", 0},    {"ShapePrism", "Prism", 3},
-      {"ShapeOctagon", "Octagon", 8},         {"ShapeCone", "Cone", 2},
-      {"ShapeBevel", "Bevel", 1},             {"FileNew6", "4x256(&6)", 6},
-      {"Grid04", "4(&4)", 4},                 {"ViewLevel04", "Far(&3)", 4},
+      {"MenuTexture", "Texture(&T)", 0},
+      {"FileTxInit", "Reset(&R)", 0},
+      {"FileTxLoad", "Load(&L)...", 0},
+      {"MenuFile", "File(&F)", 0},
+      {"FileSTInit", "New(&R)", 0},
+      {"FileNew0", "32x32(&0)", 0},
+      {"FileNew1", "64x16(&1)", 1},
+      {"FileNew2", "128x8(&2)", 2},
+      {"FileNew3", "256x4(&3)", 3},
+      {"FileNew4", "16x64(&4)", 4},
+      {"FileNew5", "8x128(&5)", 5},
+      {"FileNew6", "4x256(&6)", 6},
+      {"FileSTLoad", "Load(&L)...", 0},
+      {"FileSTSave", "Save(&S)...", 0},
+      {"FileSetup", "Setup(&E)...", 0},
+      {"FileExit", "Exit (&X)", 0},
+      {"MenuEdit", "Edit(&E)", 0},
+      {"EditUndo", "Undo(&U)", 0},
+      {"EditRedo", "Redo(&R)", 0},
+      {"EditSelectAll", "Select All(&A)", 0},
+      {"EditRotate0", "Rotate+", 1},
+      {"EditRotate1", "Rotate-", -1},
+      {"EditHorizontal", "Horizontal Align", 0},
+      {"EditVertical", "Vertical Align", 1},
+      {"EditEqual", "Equal Intervals", 0},
+      {"EditTWist0", "TWist+", 1},
+      {"EditTwist1", "TWist-", -1},
+      {"EditSameWidth", "Same Width(&S)", 0},
+      {"EditOptimize", "Optimize(&O)", 0},
+      {"EditFlip", "Flip(&F)", 0},
+      {"MenuShape", "Shape(&S)", 0},
+      {"ShapePrism", "Prism", 3},
+      {"ShapePillar", "Pillar", 4},
+      {"ShapePentagon", "Pentagon", 5},
+      {"ShapeHexagon", "Hexagon", 6},
+      {"ShapeHeptagon", "Heptagon", 7},
+      {"ShapeOctagon", "Octagon", 8},
+      {"ShapeVertex", "Start from Vertex", 0},
+      {"ShapeBall", "Ball", 0},
+      {"ShapeCap", "Cap", 1},
+      {"ShapeCone", "Cone", 2},
+      {"ShapeBevel", "Bevel", 1},
+      {"ShapeCushion", "Cushion", 0},
+      {"MenuView", "View(&V)", 0},
+      {"ViewZoom", "Zoom(&Z)", 0},
+      {"Zoom02", "x2(&2)", 2},
+      {"Zoom03", "x3(&3)", 3},
+      {"Zoom04", "x4(&4)", 4},
+      {"Zoom05", "x5(&5)", 5},
+      {"Zoom06", "x6(&6)", 6},
+      {"Zoom07", "x7(&7)", 7},
+      {"Zoom08", "x8(&8)", 8},
+      {"ViewGrid", "Grid(&G)", 0},
+      {"Grid00", "None(&0)", 0},
+      {"Grid01", "1(&1)", 1},
+      {"Grid04", "4(&4)", 4},
+      {"Grid08", "8(&8)", 8},
+      {"ViewSymmetry", "Symmetry(&S)", 0},
+      {"ViewSymmetryNone", "None(&N)", 0},
+      {"ViewSymmetryMirror", "Mirror Image(&M)", 1},
+      {"ViewSymmetryRotation", "Rotation(&R)", 2},
       {"ViewSymmetry4Rotation", "4 Rotation(&4)", 3},
+      {"ViewLevel", "Level of Detail(&D)", 0},
+      {"ViewLevel01", "Near(&1)", 1},
+      {"ViewLevel02", "Middle(&2)", 2},
+      {"ViewLevel04", "Far(&3)", 4},
       {"ViewDispBkground", "Disp Background(&D)", 0},
-      {"MenuTools", "Tools(&T)", 0},          {"FileExit", "Exit (&X)", 0},
+      {"ViewLoadBkground", "Load Background(&L)...", 0},
+      {"MenuTools", "Tools(&T)", 0},
+      {"MenuHelp", "Help(&H)", 0},
+      {"HelpAbout", "About(&A)...", 0},
   };
   for (const auto& c : cases) {
     QAction* a = A(c.name);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->text(), QString::fromUtf8(c.caption)) << c.name;
+    EXPECT_EQ(a->text().toStdString(), c.caption) << c.name;
     EXPECT_EQ(ActionTag(a), c.tag) << c.name;
   }
+}
+
+// Picking an item of a check group moves the group's mark at once and the
+// idle refresh keeps it there; the design marks stand until the first refresh.
+TEST_F(MenuActions, CheckGroupsHoldOneMarkEach) {
+  f = Create();
+  for (const char* name : {"Zoom08", "Grid08", "ViewSymmetry4Rotation", "ShapeVertex"})
+    EXPECT_TRUE(A(name)->isChecked()) << name << " is marked in the design";
+  f->UpdateActions();
+  const std::vector<std::vector<const char*>> groups = {
+      {"Zoom02", "Zoom03", "Zoom04", "Zoom05", "Zoom06", "Zoom07", "Zoom08"},
+      {"Grid00", "Grid01", "Grid04", "Grid08"},
+      {"ViewSymmetryNone", "ViewSymmetryMirror", "ViewSymmetryRotation", "ViewSymmetry4Rotation"},
+      {"ViewLevel01", "ViewLevel02", "ViewLevel04"},
+  };
+  for (const auto& group : groups)
+    for (const char* picked : group) {
+      Run(picked);
+      for (const char* other : group) EXPECT_EQ(A(other)->isChecked(), other == picked) << picked << ": " << other;
+    }
 }
 
 TEST_F(MenuActions, ShortcutsAsDesignedAndNoneShared) {
@@ -195,22 +280,29 @@ TEST_F(MenuActions, IdleLoopRefreshesTheMarks) {
 
 TEST_F(MenuActions, PagesShowTheirCommands) {
   Make();
+  // Pages -1 (before the first page switch), 0, 1, 2, 3.
   const struct {
     const char* name;
-    bool shown[4];
+    bool shown[5];
   } cases[] = {
-      {"ShapeBall", {true, true, true, false}},        {"ShapeCap", {true, true, true, false}},
-      {"ShapeCone", {true, true, true, false}},        {"ShapeBevel", {true, true, true, false}},
-      {"ShapeCushion", {true, true, true, false}},     {"EditTWist0", {true, true, false, false}},
-      {"EditTwist1", {true, true, false, false}},      {"EditOptimize", {false, true, false, false}},
-      {"EditFlip", {true, false, false, false}},       {"ViewSymmetry", {false, true, false, false}},
-      {"EditSameWidth", {false, false, false, true}},  {"ViewDispBkground", {true, true, false, true}},
-      {"ViewLoadBkground", {true, true, false, true}}, {"ShapePrism", {true, true, true, true}},
-      {"EditRotate0", {true, true, true, true}},
+      {"ShapeBall", {true, true, true, true, false}},         {"ShapeCap", {true, true, true, true, false}},
+      {"ShapeCone", {true, true, true, true, false}},         {"ShapeBevel", {true, true, true, true, false}},
+      {"ShapeCushion", {true, true, true, true, false}},      {"EditTWist0", {false, true, true, false, false}},
+      {"EditTwist1", {false, true, true, false, false}},      {"EditOptimize", {false, false, true, false, false}},
+      {"EditFlip", {false, true, false, false, false}},       {"ViewSymmetry", {false, false, true, false, false}},
+      {"EditSameWidth", {false, false, false, false, true}},  {"ViewDispBkground", {false, true, true, false, true}},
+      {"ViewLoadBkground", {false, true, true, false, true}}, {"ShapePrism", {true, true, true, true, true}},
+      {"EditRotate0", {true, true, true, true, true}},
   };
-  for (int page : {3, 0, 1, 2, 3}) {
-    ShowPage(page);
-    for (const auto& c : cases) EXPECT_EQ(A(c.name)->isVisible(), c.shown[page]) << c.name << " on page " << page;
+  for (int page : {3, 0, 1, 2, 3, -1}) {
+    if (page >= 0)
+      ShowPage(page);
+    else {
+      f->page = -1;
+      f->UpdateActions();
+    }
+    for (const auto& c : cases)
+      EXPECT_EQ(A(c.name)->isVisible(), c.shown[page + 1]) << c.name << " on page " << page;
   }
   // A menu item with its own caption follows its action.
   ShowPage(3);

@@ -12,8 +12,10 @@
 #include "ModalDialog.h"
 #include "About.h"
 #include "uMesh.h"
+#include "uPointGrid.h"
 #include "uReg.h"
 #include "uSculptedMirvostan.h"
+#include "uSculptedTarven.h"
 #include "uSculptedTarvenOps.h"
 #include "uSculptedZelk.h"
 #include "uSetupDlg.h"
@@ -34,6 +36,30 @@ bool SameShape(const TSPCtrlState& a, const TSPCtrlState& b) {
   return true;
 }
 
+// CP and the selection over the used grid.
+bool SameModel(const TSPCtrlState& a, const TSPCtrlState& b) {
+  if (!SameShape(a, b) || a.Count != b.Count) return false;
+  int32_t cols, rows;
+  GetGridSize(a.AR, cols, rows);
+  for (int c = 0; c < cols; ++c)
+    if (std::memcmp(a.SP[c], b.SP[c], static_cast<size_t>(rows)) != 0) return false;
+  return true;
+}
+
+// Moves every owned point by a small uneven offset, so that spacing and
+// alignment routines find something to do.
+void Dent(TSPCtrlState& cs) {
+  for (int c = 0; c < Cols - 1; ++c)
+    for (int r = 0; r < Rows; ++r) {
+      const float k = static_cast<float>((c * 7 + r * 3) % 11 - 5) / 200.0f;
+      cs.CP[c][r].x += k;
+      cs.CP[c][r].y -= k / 2;
+      cs.CP[c][r].z += k / 3;
+    }
+  ClampPoints(cs.CP);
+  UpdateCtrlState(cs);
+}
+
 std::unique_ptr<TSPCtrlState> Copy(const TSPCtrlState& cs) { return std::make_unique<TSPCtrlState>(cs); }
 
 class Commands : public ActionsTest {
@@ -42,7 +68,7 @@ class Commands : public ActionsTest {
   void ExpectCommandGives(const char* name, const TSPCtrlState& expected) {
     const int32_t p0 = f->UBuf.p0;
     Run(name);
-    EXPECT_TRUE(SameShape(f->CS, expected)) << name;
+    EXPECT_TRUE(SameModel(f->CS, expected)) << name;
     EXPECT_EQ(f->UBuf.p0, (p0 + 1) % kUBufSteps) << name;
   }
   // A picture of one colour written to the test's folder; its path.
@@ -61,21 +87,25 @@ struct RoutineCase {
   int page;
   const char* routine;
   std::function<void(TSPCtrlState&)> expected;  // the page's routine with its arguments
+  bool selectFirst = true;                       // run Select All before the command
 };
 void PrintTo(const RoutineCase& c, std::ostream* os) { *os << c.action << " on page " << c.page; }
 
 class CommandOnPage : public Commands, public ::testing::WithParamInterface<RoutineCase> {};
 
-// From a model with every shown point selected, the command gives what its
-// page's routine gives, then redraws, copies CP to DP and pushes one step.
+// From a dented model with every shown point selected, the command gives what
+// its page's routine gives, then redraws, copies CP to DP and pushes one step.
 TEST_P(CommandOnPage, RunsThePageRoutineAndPushesOneStep) {
   Make();
   ShowPage(GetParam().page);
-  Run("EditSelectAll");
-  ASSERT_GT(f->CS.Count, 0);
+  Dent(f->CS);
+  if (GetParam().selectFirst) {
+    Run("EditSelectAll");
+    ASSERT_GT(f->CS.Count, 0);
+  }
   auto expected = Copy(f->CS);
   GetParam().expected(*expected);
-  ASSERT_FALSE(SameShape(*expected, f->CS)) << "the case changes nothing; pick another";
+  ASSERT_FALSE(SameModel(*expected, f->CS)) << "the case changes nothing; pick another";
   const uint64_t mesh = f->GLFreeForm1.MeshRevision;
   ExpectCommandGives(GetParam().action, *expected);
   EXPECT_GT(f->GLFreeForm1.MeshRevision, mesh);
@@ -85,6 +115,11 @@ TEST_P(CommandOnPage, RunsThePageRoutineAndPushesOneStep) {
 INSTANTIATE_TEST_SUITE_P(
     Dispatch, CommandOnPage,
     ::testing::Values(
+        RoutineCase{"EditSelectAll", 0, "TarvenSelectAll", [](TSPCtrlState& cs) { TarvenSelectAll(cs); }, false},
+        RoutineCase{"EditSelectAll", 1, "MirvostanSelectAll", [](TSPCtrlState& cs) { MirvostanSelectAll(cs); },
+                    false},
+        RoutineCase{"EditSelectAll", 2, "SelectAllPoints", [](TSPCtrlState& cs) { SelectAllPoints(cs); }, false},
+        RoutineCase{"EditSelectAll", 3, "ZelkSelectAll", [](TSPCtrlState& cs) { ZelkSelectAll(cs); }, false},
         RoutineCase{"EditRotate0", 0, "TarvenRotate30", [](TSPCtrlState& cs) { TarvenRotate(cs, 30); }},
         RoutineCase{"EditRotate1", 0, "TarvenRotateMinus30", [](TSPCtrlState& cs) { TarvenRotate(cs, -30); }},
         RoutineCase{"EditRotate1", 1, "MirvostanRotateMinus30", [](TSPCtrlState& cs) { MirvostanRotate(cs, -30); }},
@@ -92,11 +127,22 @@ INSTANTIATE_TEST_SUITE_P(
         RoutineCase{"EditHorizontal", 0, "TarvenAlign", [](TSPCtrlState& cs) { TarvenAlign(cs, false); }},
         RoutineCase{"EditVertical", 1, "MirvostanAlignVertical", [](TSPCtrlState& cs) { MirvostanAlign(cs, true); }},
         RoutineCase{"EditVertical", 3, "ZelkAlignVertical", [](TSPCtrlState& cs) { ZelkAlign(cs, true); }},
+        RoutineCase{"EditHorizontal", 1, "MirvostanAlign", [](TSPCtrlState& cs) { MirvostanAlign(cs, false); }},
+        RoutineCase{"EditHorizontal", 3, "ZelkAlign", [](TSPCtrlState& cs) { ZelkAlign(cs, false); }},
+        RoutineCase{"EditEqual", 0, "TarvenEqualIntervals", [](TSPCtrlState& cs) { TarvenEqualIntervals(cs); }},
+        RoutineCase{"EditEqual", 1, "MirvostanEqualIntervals",
+                    [](TSPCtrlState& cs) { MirvostanEqualIntervals(cs); }},
+        RoutineCase{"EditEqual", 3, "ZelkEqualIntervals", [](TSPCtrlState& cs) { ZelkEqualIntervals(cs); }},
+        RoutineCase{"EditOptimize", 1, "MirvostanOptimize", [](TSPCtrlState& cs) { MirvostanOptimize(cs); }},
         // Every shown profile row is selected: rows 0 to 32 turn.
         RoutineCase{"EditTWist0", 0, "LatheTwist60", [](TSPCtrlState& cs) { MirvostanTwist(cs, 0, 32, 60.0); }},
         RoutineCase{"EditTwist1", 1, "ExtrusionTwistMinus60",
                     [](TSPCtrlState& cs) { MirvostanTwist(cs, CapRows, Rows - CapRows - 1, -60.0); }},
         RoutineCase{"EditFlip", 0, "TarvenFlip", [](TSPCtrlState& cs) { TarvenFlip(cs); }},
+        RoutineCase{"ShapePillar", 0, "LathePillarFromVertex",
+                    [](TSPCtrlState& cs) { MirvostanShapePillar(cs, 4, true); }},
+        RoutineCase{"ShapeOctagon", 1, "MirvostanOctagonFromVertex",
+                    [](TSPCtrlState& cs) { MirvostanShapePillar(cs, 8, true); }},
         RoutineCase{"ShapePrism", 2, "MirvostanPrismFromVertex",
                     [](TSPCtrlState& cs) { MirvostanShapePillar(cs, 3, true); }},
         RoutineCase{"ShapeHexagon", 3, "ZelkHexagonFromVertex", [](TSPCtrlState& cs) { ZelkShapePillar(cs, 6, true); }},

@@ -5,11 +5,15 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "uCommand.h"
 #include "uMain.h"
@@ -57,6 +61,31 @@ QAction* NewClientItem(QAction* action, const QString& caption, QObject* parent)
   });
   return item;
 }
+
+// The window's command shortcuts come before the focused control's own use
+// of the keys (select all, undo, line editing of a spin box): a control
+// that would take one of them over is passed by, as long as the command is
+// enabled. Keys of a disabled command stay the control's.
+class TShortcutsFirst : public QObject {
+ public:
+  TShortcutsFirst(QWidget* window, std::function<bool(const QKeySequence&)> enabledCommand)
+      : QObject(window), window_(window), enabledCommand_(std::move(enabledCommand)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ShortcutOverride) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != window_) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!enabledCommand_(QKeySequence(key->keyCombination()))) return false;
+    event->ignore();
+    return true;
+  }
+
+ private:
+  QWidget* window_;
+  std::function<bool(const QKeySequence&)> enabledCommand_;
+};
 
 }  // namespace
 
@@ -134,6 +163,12 @@ void TMainFrm::CreateMenus() {
   ViewLevel01 = Action(QStringLiteral("ViewLevel01"));
   ViewLevel02 = Action(QStringLiteral("ViewLevel02"));
   ViewLevel04 = Action(QStringLiteral("ViewLevel04"));
+
+  qApp->installEventFilter(new TShortcutsFirst(this, [this](const QKeySequence& keys) {
+    for (const auto& [action, row] : ActionTable)
+      if (action->shortcut() == keys && action->isEnabled() && action->isVisible()) return true;
+    return false;
+  }));
 
   if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
     connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] {

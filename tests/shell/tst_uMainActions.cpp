@@ -1,5 +1,7 @@
 // The menus, shortcuts and update rules of the main window's actions.
+#include <QApplication>
 #include <QMenu>
+#include <QSpinBox>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QSet>
@@ -234,12 +236,38 @@ TEST_F(MenuActions, ShortcutsAsDesignedAndNoneShared) {
 TEST_F(MenuActions, ShortcutRunsTheCommand) {
   CreateShown();
   f = frm_;
-  f->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  QApplication::setActiveWindow(f);  // not waiting for the display's focus
   f->UpdateActions();
   QTest::keyClick(f->ScrollBox1, Qt::Key_A, Qt::ControlModifier);  // Select All
   EXPECT_GT(f->CS.Count, 0);
   EXPECT_TRUE(UBufCanUndo(f->UBuf));
+}
+
+// An enabled command's shortcut runs it whichever control has the focus,
+// also where that control has a meaning of its own for the keys; the key of
+// a disabled command stays the control's.
+TEST_F(MenuActions, ShortcutsWinOverTheFocusedControl) {
+  CreateShown();
+  f = frm_;
+  ShowPage(2);
+  QApplication::setActiveWindow(f);
+  f->SE1->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), f->SE1);
+  ASSERT_FALSE(A("EditUndo")->isEnabled());
+  QTest::keyClick(f->SE1, Qt::Key_End);
+  QTest::keyClick(f->SE1, Qt::Key_7);
+  ASSERT_EQ(f->SE1->value(), 17);
+  QTest::keyClick(f->SE1, Qt::Key_Z, Qt::ControlModifier);  // the spin box's own undo
+  EXPECT_EQ(f->SE1->value(), 1);
+
+  QTest::keyClick(f->SE1, Qt::Key_A, Qt::ControlModifier);  // Select All
+  EXPECT_GT(f->CS.Count, 0);
+  ASSERT_TRUE(UBufCanUndo(f->UBuf));
+  f->UpdateActions();
+  QTest::keyClick(f->SE1, Qt::Key_Z, Qt::ControlModifier);  // Undo
+  EXPECT_EQ(f->CS.Count, 0);
+  EXPECT_FALSE(UBufCanUndo(f->UBuf));
+  EXPECT_EQ(f->SE1->value(), 1);
 }
 
 TEST_F(MenuActions, PopupMenuHoldsTheEightEditCommands) {

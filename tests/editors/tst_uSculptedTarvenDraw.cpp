@@ -12,6 +12,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -319,8 +320,13 @@ TEST_F(LatheDraw, OnePassPageEqualsPainterPage) {
   QImage whitePicture(512, 512, QImage::Format_RGB32);
   whitePicture.fill(Qt::white);
   Select({4, 9, 13, 20, 27});
-  for (auto [dx, dy] : {std::pair{-37, 11}, std::pair{-120, -5}, std::pair{25, 40}}) {
+  // The last move is shown with the snap grid as well (the grid lies in the
+  // one-pass ground, and over the painted one).
+  for (auto [dx, dy, snap] : {std::tuple{-37, 11, 0}, std::tuple{-120, -5, 0}, std::tuple{25, 40, 0},
+                              std::tuple{25, 40, 4}}) {
+    SnapGrid = 0;
     TarvenMove(cs, dx, dy);
+    SnapGrid = snap;
     ShowBackground[0] = false;
     TarvenDraw(cs, image, whitePicture);
     ShowBackground[0] = true;
@@ -328,6 +334,7 @@ TEST_F(LatheDraw, OnePassPageEqualsPainterPage) {
     TarvenDraw(cs, painted, whitePicture);
     ASSERT_EQ(image, painted) << dx << "," << dy << ": " << FirstDifference(image, painted);
     EXPECT_GT(CountColour(image, kShade), 100000);
+    EXPECT_EQ(CountColour(image, kSilver) > 0, snap > 0);
   }
 }
 

@@ -208,7 +208,9 @@ TEST_F(Commands, FileNewMakesTheDefaultShapeWithAnUndoStep) {
   f->GLFreeForm1.Texture = QImage(4, 4, QImage::Format_RGBA8888);  // stands for a loaded picture
   f->GLFreeForm1.GridTexture = false;
   f->SetStatusText(2, QStringLiteral("Texture:wood.png"));
+  const QImage page32 = f->Image->Picture;
   Run("FileNew1");
+  EXPECT_NE(f->Image->Picture, page32);  // the page shows the new grid
   EXPECT_TRUE(A("FileNew1")->isChecked());
   EXPECT_FALSE(A("FileNew0")->isChecked());
   EXPECT_TRUE(SameShape(f->CS, *tarven::test::NewModel(1)));
@@ -226,6 +228,7 @@ TEST_F(Commands, FileNewMakesTheDefaultShapeWithAnUndoStep) {
   Run("EditUndo");
   EXPECT_EQ(f->CS.AR, 0);
   EXPECT_EQ(Cols, 33);
+  EXPECT_EQ(f->Image->Picture, page32);
   EXPECT_TRUE(A("FileNew0")->isChecked());
   EXPECT_EQ(f->StatusText(0), QStringLiteral("Aspect Ratio:32x32"));
   EXPECT_EQ(f->GLFreeForm1.Texture.size(), QSize(TexWidth, TexHeight));
@@ -250,6 +253,21 @@ TEST_F(Commands, UndoAcrossAspectRatiosKeepsAPictureTexture) {
 
 TEST_F(Commands, ViewSettingsRedrawWithoutAnUndoStep) {
   Make();
+  // Each view command paints the editor image anew (the picture's key
+  // changes with every paint); Symmetry leaves it as it was.
+  const struct {
+    const char* action;
+    bool redraws;
+  } cases[] = {{"Zoom03", true},   {"Grid04", true},         {"ViewLevel04", true},
+               {"Zoom02", true},   {"ViewSymmetryMirror", false}, {"ViewLevel01", true}};
+  for (const auto& c : cases) {
+    const qint64 key = f->Image->Picture.cacheKey();
+    Run(c.action);
+    EXPECT_EQ(f->Image->Picture.cacheKey() != key, c.redraws) << c.action;
+  }
+  EXPECT_FALSE(UBufCanUndo(f->UBuf));
+  Run("ViewSymmetryNone");
+
   Run("Zoom04");
   EXPECT_EQ(Zoom, 4);
   EXPECT_EQ(f->Image->Picture.size(), QSize(255 * 4, 255 * 4));

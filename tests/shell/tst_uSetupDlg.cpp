@@ -142,6 +142,20 @@ TEST_F(SetupDialog, EscapeClosesLikeCancel) {
   EXPECT_EQ(RotateDegree, 30);
 }
 
+// Enter in a list presses OK, the default button; OK has the focus first.
+TEST_F(SetupDialog, EnterPressesOk) {
+  bool okFocused = false;
+  tarven::test::WhenModal([&okFocused](QDialog* d) {
+    auto* setup = static_cast<TSetupDlg*>(d);
+    okFocused = setup->focusWidget() == setup->BitBtnOK;
+    setup->ComboBox2->setCurrentIndex(2);
+    QTest::keyClick(setup->ComboBox2, Qt::Key_Return);
+  });
+  dlg.Execute();
+  EXPECT_TRUE(okFocused);
+  EXPECT_EQ(TwistDegree, 15);
+}
+
 TEST_F(SetupDialog, AnItemThatIsNoNumberGivesTheDefault) {
   RotateDegree = 15;
   TwistDegree = 10;

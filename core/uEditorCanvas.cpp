@@ -9,18 +9,11 @@
 
 #include "uEditorCanvasStretch.h"
 #include "uReg.h"
+#include "uRound.h"
 
 namespace tarven {
 
 namespace {
-
-// Nearest integer of a float32 value, halves to even (default rounding mode).
-int32_t RoundToInt(float f) {
-  const double r = std::nearbyint(static_cast<double>(f));
-  if (!(r >= -2147483648.0)) return INT32_MIN;  // also NaN
-  if (r > 2147483647.0) return INT32_MAX;
-  return static_cast<int32_t>(r);
-}
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
@@ -142,7 +135,7 @@ TFillScratch& FillScratch() {
 
 }  // namespace
 
-int32_t CoordToScreen(float v) { return RoundToInt(static_cast<float>((127.0 * v + 127.0) * Zoom)); }
+int32_t CoordToScreen(float v) { return RoundPixel((127.0 * v + 127.0) * Zoom, INT32_MIN); }
 
 float CoordToUnitsFlipped(float v) { return static_cast<float>(127.0 - 127.0 * v); }
 

@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <cmath>
 #include <vector>
 
 #include "uEditorCanvas.h"
 #include "uEditorCanvasStretch.h"
+#include "uRound.h"
 
 namespace tarven {
 
@@ -26,14 +26,7 @@ constexpr QRgb kFrameBlue = 0xff0000ffu;
 constexpr char kLabelChars[] = "0123456789ABCDEFG";
 constexpr int kGlyphCount = 17;
 
-int32_t RoundToInt(float f) {
-  const double r = std::nearbyint(static_cast<double>(f));
-  if (!(r >= -2147483648.0)) return INT32_MIN;
-  if (r > 2147483647.0) return INT32_MAX;
-  return static_cast<int32_t>(r);
-}
-
-int32_t CoordToValue(float v) { return RoundToInt(static_cast<float>(127.0 * v + 127.0)); }
+int32_t CoordToValue(float v) { return RoundPixel(127.0 * v + 127.0, INT32_MIN); }
 
 // The covered pixels of one label character, relative to the top-left corner
 // of its text box.
@@ -199,7 +192,7 @@ void DrawPointGrid(const TSPCtrlState& cs, QImage& image) {
       const QRgb cell = qRgb(r & 0xff, g & 0xff, b & 0xff);
       FillRect(px, x + 1, y + 1, kCell, kCell, cell);
       if (!glyphs) continue;
-      const int32_t luma = RoundToInt(static_cast<float>(0.299 * r + 0.587 * g + 0.114 * b));
+      const int32_t luma = RoundPixel(0.299 * r + 0.587 * g + 0.114 * b, INT32_MIN);
       const QRgb ink = luma > 127 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
       DrawLabel(px, *glyphs, colGlyph, x + 8, y + 7, cell, ink);
       DrawLabel(px, *glyphs, rowGlyph[static_cast<size_t>(l)], x + 15, y + 7, cell, ink);

@@ -10,6 +10,7 @@
 
 #include "uImageLoader.h"
 #include "uReg.h"
+#include "uRound.h"
 #include "uSaveFile.h"
 #include "uTgaCodec.h"
 
@@ -22,7 +23,7 @@ namespace {
 uint32_t ChannelOf(double v) {
   const float f = static_cast<float>(v);
   if (!std::isfinite(f) || std::fabs(f) >= 2147483648.0f) return 0;  // no low bits worth keeping
-  return static_cast<uint32_t>(static_cast<int64_t>(std::nearbyint(f)) & 0xFF);
+  return static_cast<uint32_t>(RoundPixel(v)) & 0xFF;
 }
 
 QString WithTgaExtension(const QString& fileName) {

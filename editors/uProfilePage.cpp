@@ -3,8 +3,6 @@
 #include <QBrush>
 #include <QRect>
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <vector>
 
 #include "uEditorCanvas.h"
@@ -17,16 +15,6 @@ void CopyPolesToColumns(TControlPoints& cp) {
     cp[c][0] = cp[0][0];
     cp[c][top] = cp[0][top];
   }
-}
-
-int32_t RoundPixel(double v) { return RoundToInt32(static_cast<double>(static_cast<float>(v))); }
-
-int32_t RoundToInt32(double v) {
-  if (std::isnan(v)) return 0;
-  const double n = std::nearbyint(v);
-  if (n <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-  if (n >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(n);
 }
 
 TScreenPoint ClampScreen(int32_t x, int32_t y) {

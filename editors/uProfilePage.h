@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "uEditorCanvas.h"
+#include "uRound.h"
 #include "uSculptedPrim.h"
 #include "uReg.h"
 
@@ -38,12 +39,6 @@ void ForShownRowsDown(F&& f) {
 
 // Copies the poles of column 0 (rows 0 and Rows - 1) to columns 1 .. Cols - 1.
 void CopyPolesToColumns(TControlPoints& cp);
-
-// The nearest integer, halves to even; saturating, NaN 0.
-int32_t RoundToInt32(double v);
-
-// Through float32 to the nearest integer: RoundToInt32 of the float32 value.
-int32_t RoundPixel(double v);
 
 struct TScreenPoint {
   int32_t x;

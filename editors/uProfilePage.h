@@ -72,6 +72,31 @@ void SelectInRect(TSPCtrlState& cs, int32_t X0, int32_t Y0, int32_t X1, int32_t 
   CopyCPToDP(cs);
 }
 
+// Select All of a page: every flag cleared, then every shown point that
+// forShown hands over as (column, row) selected; then UpdateCtrlState and
+// CopyCPToDP.
+template <typename ForShown>
+void SelectAllShown(TSPCtrlState& cs, ForShown&& forShown) {
+  ClearSelection(cs.SP);
+  forShown([&](int c, int j) { cs.SP[c][j] = 1; });
+  UpdateCtrlState(cs);
+  CopyCPToDP(cs);
+}
+
+// The end of a click on a page: without Add, unless the point hit last was
+// selected already, every other shown point is deselected (all of them when
+// nothing was hit); then UpdateCtrlState and CopyCPToDP.
+template <typename ForShown>
+void EndPointDown(TSPCtrlState& cs, bool Add, bool hitWasSelected, int hitCol, int hitRow, ForShown&& forShown) {
+  if (!Add && !hitWasSelected) {
+    forShown([&](int c, int j) {
+      if (c != hitCol || j != hitRow) cs.SP[c][j] = 0;
+    });
+  }
+  UpdateCtrlState(cs);
+  CopyCPToDP(cs);
+}
+
 // Whether s lies within PointerSize of (X, Y) on both axes, bounds included.
 bool NearPointer(TScreenPoint s, int32_t X, int32_t Y);
 

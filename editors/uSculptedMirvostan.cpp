@@ -45,13 +45,7 @@ bool MirvostanPointDown(TSPCtrlState& cs, int32_t X, int32_t Y, bool Add) {
       break;
     }
   });
-  if (!Add && !hitWasSelected) {
-    ForShownCapPoints([&](int i, int j) {
-      if (i != hitCol || j != hitRow) cs.SP[i][j] = 0;
-    });
-  }
-  UpdateCtrlState(cs);
-  CopyCPToDP(cs);
+  EndPointDown(cs, Add, hitWasSelected, hitCol, hitRow, [](auto&& f) { ForShownCapPoints(f); });
   return result;
 }
 
@@ -60,10 +54,7 @@ void MirvostanSelectRect(TSPCtrlState& cs, int32_t X0, int32_t Y0, int32_t X1, i
 }
 
 void MirvostanSelectAll(TSPCtrlState& cs) {
-  ClearSelection(cs.SP);
-  ForShownCapPoints([&](int i, int j) { cs.SP[i][j] = 1; });
-  UpdateCtrlState(cs);
-  CopyCPToDP(cs);
+  SelectAllShown(cs, [](auto&& f) { ForShownCapPoints(f); });
 }
 
 void MirvostanMove(TSPCtrlState& cs, int32_t DX, int32_t DY) {

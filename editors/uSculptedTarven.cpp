@@ -26,6 +26,12 @@ double Radius(const TVector3f& p) { return TarvenRadius(p); }
 
 TScreenPoint ScreenOf(const TVector3f& p) { return ClampScreen(TarvenScreenX(p.x, p.y), CoordToScreen(p.z)); }
 
+// Calls f(0, j) for the edit point of every shown row, bottom to top.
+template <typename F>
+void ForShownPoints(F&& f) {
+  ForShownRows([&](int j) { f(0, j); });
+}
+
 }  // namespace
 
 int32_t TarvenScreenX(float x, float y) {
@@ -45,19 +51,12 @@ bool TarvenPointDown(TSPCtrlState& cs, int32_t X, int32_t Y, bool Add) {
     wasSelected = cs.SP[0][hit] != 0;
     cs.SP[0][hit] = 1;
   }
-  if (!Add && (hit < 0 || !wasSelected)) {
-    ForShownRows([&](int j) {
-      if (j != hit) cs.SP[0][j] = 0;
-    });
-  }
-  UpdateCtrlState(cs);
-  CopyCPToDP(cs);
+  EndPointDown(cs, Add, wasSelected, 0, hit, [](auto&& f) { ForShownPoints(f); });
   return hit >= 0;
 }
 
 void TarvenSelectRect(TSPCtrlState& cs, int32_t X0, int32_t Y0, int32_t X1, int32_t Y1, bool Add) {
-  SelectInRect(
-      cs, X0, Y0, X1, Y1, Add, [](auto&& f) { ForShownRows([&](int j) { f(0, j); }); }, ScreenOf);
+  SelectInRect(cs, X0, Y0, X1, Y1, Add, [](auto&& f) { ForShownPoints(f); }, ScreenOf);
 }
 
 void TarvenMove(TSPCtrlState& cs, int32_t DX, int32_t DY) {
@@ -128,10 +127,7 @@ void TarvenUpdateRings(TSPCtrlState& cs) {
 }
 
 void TarvenSelectAll(TSPCtrlState& cs) {
-  ClearSelection(cs.SP);
-  ForShownRows([&](int j) { cs.SP[0][j] = 1; });
-  UpdateCtrlState(cs);
-  CopyCPToDP(cs);
+  SelectAllShown(cs, [](auto&& f) { ForShownPoints(f); });
 }
 
 void TarvenBuildGrid(TControlPoints& cp) {

@@ -42,30 +42,21 @@ int32_t ZelkScreenX(float x) { return RoundToInt32((127.0 - 127.0 * x) * Zoom); 
 
 bool ZelkPointDown(TSPCtrlState& cs, int32_t X, int32_t Y, bool Add) {
   bool result = false;
+  bool hitWasSelected = false;
   int hitColumn = -1, hitRow = -1;
   // Top pole first; one hit per row, column 0 first; the last hit is kept.
   ForShownRowsDown([&](int j) {
     for (int c : {0, HalfCol}) {
       if (!NearPointer(ScreenOf(cs.CP[c][j]), X, Y)) continue;
-      if (cs.SP[c][j]) {
-        hitColumn = -2;
-        hitRow = -2;
-      } else {
-        hitColumn = c;
-        hitRow = j;
-      }
+      hitWasSelected = cs.SP[c][j] != 0;
+      hitColumn = c;
+      hitRow = j;
       cs.SP[c][j] = 1;
       result = true;
       return;
     }
   });
-  if (!Add && hitRow != -2) {
-    ForShownEditPoints([&](int c, int j) {
-      if (c != hitColumn || j != hitRow) cs.SP[c][j] = 0;
-    });
-  }
-  UpdateCtrlState(cs);
-  CopyCPToDP(cs);
+  EndPointDown(cs, Add, hitWasSelected, hitColumn, hitRow, [](auto&& f) { ForShownEditPoints(f); });
   return result;
 }
 
@@ -89,10 +80,7 @@ void ZelkMove(TSPCtrlState& cs, int32_t DX, int32_t DY) {
 }
 
 void ZelkSelectAll(TSPCtrlState& cs) {
-  ClearSelection(cs.SP);
-  ForShownEditPoints([&](int c, int j) { cs.SP[c][j] = 1; });
-  UpdateCtrlState(cs);
-  CopyCPToDP(cs);
+  SelectAllShown(cs, [](auto&& f) { ForShownEditPoints(f); });
 }
 
 void ZelkBuildGrid(TControlPoints& cp) {

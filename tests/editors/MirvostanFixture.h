@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <initializer_list>
-#include <utility>
 
 #include "PageFixture.h"
 #include "uEditorCanvas.h"
@@ -21,11 +19,6 @@ class MirvostanTest : public PageTest {
   // Pixel position of CP[i][j].
   int X(int i, int j) const { return MirvostanScreenPos(cs.CP[i][j].x); }
   int Y(int i, int j) const { return MirvostanScreenPos(cs.CP[i][j].y); }
-  // Selects the (column, row) points and recounts.
-  void Pick(std::initializer_list<std::pair<int, int>> points) {
-    for (auto [i, j] : points) cs.SP[i][j] = 1;
-    UpdateCtrlState(cs);
-  }
   // Sets CP and DP of (i, j) to (x, y), z kept.
   void Place(int i, int j, float x, float y) {
     cs.CP[i][j].x = cs.DP[i][j].x = x;

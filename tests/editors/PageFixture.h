@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include "SettingsDefaults.h"
 #include "uReg.h"
@@ -28,6 +30,11 @@ class PageTest {
     NewCtrlState(cs, ar);
     UpdateCtrlState(cs);
     CopyCPToDP(cs);
+  }
+  // Selects the (column, row) points, then seals and recounts.
+  void Select(std::initializer_list<std::pair<int, int>> points) {
+    for (auto [c, j] : points) cs.SP[c][j] = 1;
+    UpdateCtrlState(cs);
   }
   void Restore() {
     ResetSettingsVariables();

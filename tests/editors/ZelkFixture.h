@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <initializer_list>
 #include <numbers>
-#include <utility>
 
 #include "PageFixture.h"
 #include "uEditorCanvas.h"
@@ -36,11 +34,6 @@ class ZelkTest : public PageTest {
   // Screen position of the edit point of column c, row j.
   int X(int c, int j) const { return ZelkScreenX(cs.CP[c][j].x); }
   int Y(int c, int j) const { return CoordToScreen(cs.CP[c][j].z); }
-  // Selects (column, row) pairs, then seals and recounts.
-  void Select(std::initializer_list<std::pair<int, int>> points) {
-    for (auto [c, j] : points) cs.SP[c][j] = 1;
-    UpdateCtrlState(cs);
-  }
   // Sets both edit points of row j (y = 0), as a loaded bend file would.
   void SetRow(int j, float x0, float z0, float xH, float zH) {
     cs.CP[0][j] = {x0, 0.0f, z0};

@@ -89,7 +89,7 @@ TEST_F(MirvostanDrawing, ShadeAxesRingsAndSpokes) {
 // Box of a mark: X - P .. X + P - 1 on both axes; squares where column and
 // row are both even, circles otherwise; filled when selected.
 TEST_F(MirvostanDrawing, MarksByRowColourAndSelection) {
-  Pick({{0, 8}, {1, 8}, {12, 4}});
+  Select({{0, 8}, {1, 8}, {12, 4}});
   Draw();
   const int p = PointerSize;
   for (auto [i, j, colour] : {std::tuple{0, 8, kMagenta}, std::tuple{12, 4, kBlue}}) {

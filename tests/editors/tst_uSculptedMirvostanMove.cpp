@@ -166,7 +166,7 @@ TVector3f Imaged(const TVector3f& p, int code) {
 TEST_P(MirvostanSymmetry, ImageColumns) {
   const SymmetryCase c = GetParam();
   Symmetry = c.symmetry;
-  Pick({{c.column, 8}});
+  Select({{c.column, 8}});
   MirvostanMove(cs, 5, -7);
   const TVector3f moved = cs.CP[c.column][8];
   EXPECT_FLOAT_EQ(moved.x, static_cast<float>(cs.DP[c.column][8].x - 5 / 127.0));
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
 // An image point that is selected itself moves only by its own drag.
 TEST_F(MirvostanFixture, SelectedImageKeepsItsOwnMove) {
   Symmetry = 1;
-  Pick({{3, 8}, {13, 8}});
+  Select({{3, 8}, {13, 8}});
   MirvostanMove(cs, 5, 0);
   EXPECT_EQ(cs.CP[13][8].x, static_cast<float>(cs.DP[13][8].x - 5 / 127.0));
   EXPECT_EQ(cs.CP[13][8].y, cs.DP[13][8].y);
@@ -207,7 +207,7 @@ TEST_F(MirvostanFixture, SelectedImageKeepsItsOwnMove) {
 // The centre is put back on the axis after every move, in every column; the
 // top pole stays.
 TEST_F(MirvostanFixture, CentrePinnedToAxis) {
-  Pick({{0, 0}});
+  Select({{0, 0}});
   for (auto [dx, dy] : {std::pair{9, 4}, std::pair{-30, 2}}) {
     MirvostanMove(cs, dx, dy);
     for (int i = 0; i < Cols; ++i) {
@@ -223,7 +223,7 @@ TEST_F(MirvostanFixture, CentrePinnedToAxis) {
 // on a multiple of 4/127, also those outside the bottom cap and z.
 TEST_F(MirvostanFixture, SnapsEverySelectedPoint) {
   SnapGrid = 4;
-  Pick({{3, 8}, {7, 5}, {5, 20}});
+  Select({{3, 8}, {7, 5}, {5, 20}});
   MirvostanMove(cs, 3, 2);
   const float s = static_cast<float>(4 / 127.0);
   for (auto [i, j] : {std::pair{3, 8}, std::pair{7, 5}, std::pair{5, 20}})
@@ -237,7 +237,7 @@ TEST_F(MirvostanFixture, SnapsEverySelectedPoint) {
 // hides moves as well, and its top-cap row follows.
 TEST_F(MirvostanFixture, HiddenSelectedPointMoves) {
   ViewLevel = 2;
-  Pick({{3, 5}});
+  Select({{3, 5}});
   MirvostanMove(cs, 6, 0);
   EXPECT_EQ(cs.CP[3][5].x, static_cast<float>(cs.DP[3][5].x - 6 / 127.0));
   EXPECT_EQ(cs.CP[3][27].x, cs.CP[3][5].x);
@@ -246,7 +246,7 @@ TEST_F(MirvostanFixture, HiddenSelectedPointMoves) {
 // Every move starts from DP: two steps of one drag give the grid of the last.
 TEST_F(MirvostanFixture, MovesDoNotAccumulate) {
   Symmetry = 3;
-  Pick({{3, 8}, {2, 6}});
+  Select({{3, 8}, {2, 6}});
   auto once = std::make_unique<TSPCtrlState>();
   std::memcpy(once.get(), &cs, sizeof(TSPCtrlState));
   MirvostanMove(cs, 4, 4);
@@ -258,7 +258,7 @@ TEST_F(MirvostanFixture, MovesDoNotAccumulate) {
 // A drag past the square's edge ends at the edge, in the cap and in the
 // rows that follow it.
 TEST_F(MirvostanFixture, DragBeyondEdgeIsClamped) {
-  Pick({{0, 8}});
+  Select({{0, 8}});
   MirvostanMove(cs, -200, 300);
   for (int j : {8, 16, 24}) {
     EXPECT_EQ(cs.CP[0][j].x, 1.0f) << j;
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MirvostanFixture, OffsetOfTopCapSurvivesEdit) {
   MirvostanTwist(cs, 23, 23, 30.0);
   CopyCPToDP(cs);
-  Pick({{3, 8}});
+  Select({{3, 8}});
   MirvostanMove(cs, -10, 6);
   double turn = Angle(cs.CP[3][24]) - Angle(cs.CP[3][8]);
   EXPECT_NEAR(turn * 180 / std::numbers::pi, 30.0, 1e-4);

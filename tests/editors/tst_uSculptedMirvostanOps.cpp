@@ -55,14 +55,14 @@ TEST_F(MirvostanFixture, RotateTurnsRingAboutSelectionMean) {
 // Two selected points turned by 180 degrees about their mean swap places; a
 // selected side-row point counts in the mean but does not turn.
 TEST_F(MirvostanFixture, RotateHalfTurnSwapsPair) {
-  Pick({{0, 8}, {8, 8}});
+  Select({{0, 8}, {8, 8}});
   MirvostanRotate(cs, 180);
   EXPECT_NEAR(cs.CP[0][8].x, cs.DP[8][8].x, 1e-6);
   EXPECT_NEAR(cs.CP[0][8].y, cs.DP[8][8].y, 1e-6);
   EXPECT_NEAR(cs.CP[8][8].x, cs.DP[0][8].x, 1e-6);
   CopyCPToDP(cs);
   ClearSelection(cs.SP);
-  Pick({{4, 8}, {20, 16}});
+  Select({{4, 8}, {20, 16}});
   MirvostanRotate(cs, 180);
   EXPECT_NEAR(cs.CP[4][8].x, cs.DP[20][16].x, 1e-6);
   EXPECT_NEAR(cs.CP[4][8].y, cs.DP[20][16].y, 1e-6);
@@ -70,13 +70,13 @@ TEST_F(MirvostanFixture, RotateHalfTurnSwapsPair) {
 }
 
 TEST_F(MirvostanFixture, RotateSinglePointChangesNothing) {
-  Pick({{5, 6}});
+  Select({{5, 6}});
   MirvostanRotate(cs, 30);
   EXPECT_TRUE(SamePoint(cs.CP[5][6], cs.DP[5][6]));
 }
 
 TEST_F(MirvostanFixture, AlignToSelectionMean) {
-  Pick({{2, 8}, {8, 5}, {14, 3}});
+  Select({{2, 8}, {8, 5}, {14, 3}});
   const TVector3f g = cs.GP;
   MirvostanAlign(cs, true);
   for (auto [i, j] : {std::pair{2, 8}, std::pair{8, 5}, std::pair{14, 3}}) {
@@ -351,7 +351,7 @@ TEST_F(MirvostanFixture, CushionOnlyOn33x33) {
 // A selected centre counts as a fully selected ring 0: spread on a circle,
 // then put back on the axis with all its copies; the top pole stays.
 TEST_F(MirvostanFixture, EqualIntervalsKeepsCentreOnAxis) {
-  Pick({{0, 0}, {3, 8}, {9, 8}});
+  Select({{0, 0}, {3, 8}, {9, 8}});
   ASSERT_NE(cs.GP.x, 0.0f);
   MirvostanEqualIntervals(cs);
   for (int i = 0; i < Cols; ++i) {

@@ -1,6 +1,6 @@
 #include "uStairsGenerator.h"
 
-#include <cmath>
+#include "uRound.h"
 
 namespace tarven {
 
@@ -89,7 +89,7 @@ void GenerateStairs(int32_t steps, int32_t kind, TSPCtrlState& cs, double offset
   writeCap(1, -T);
   writeCap(2, -T);
   for (int v = 3; v <= 29; ++v) {
-    const int f = static_cast<int>(std::nearbyint((v - 3) / 26.0 * (2 * n - 2) + 1));
+    const int f = RoundToInt32((v - 3) / 26.0 * (2 * n - 2) + 1);
     const double g = f <= n ? 1.0 - (f + 1) * s : 1.0 - (n + 1) * s + (f - n) * s;
     const double h = f * s - T;
     const bool odd = f % 2 != 0;

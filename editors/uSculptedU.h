@@ -13,7 +13,8 @@
 // bend loaders give -4), -3 no footer, -4 wrong number of data lines, 1 or
 // more the index (from 0 over all lines of the file) of the last data line
 // with too few fields; the template loader adds 0 for a file of no kind.
-// A file that cannot be opened, read or written throws std::runtime_error
+// A file that cannot be opened, read or written, or that is to be read but is
+// no regular file (a FIFO, a device, a directory), throws std::runtime_error
 // naming it.
 #pragma once
 

@@ -52,8 +52,11 @@ float BendUnits(double v) { return ToSingleHeld((v - 127.0) / 127.0, kMaxLoaded)
 int32_t TarvenLoadText(const QString& fileName, TControlPoints& cp) {
   const TDataBlock b = ReadDataBlock(fileName, kTarvenHeader, kTarvenFooter, Rows);
   if (!b.header || b.count != Rows) return -4;
-  // A short first or last line counts with z 0, as its missing field reads 127.
-  const bool writerOrder = FlippedUnits(b.lines.front().Number(1)) >= FlippedUnits(b.lines.back().Number(1));
+  // The heights of the two ends compared in double, before any rounding to
+  // float32. A short first or last line counts with z 0, as its missing field
+  // reads 127.
+  const auto height = [](const TTextLine& line) { return (127.0 - line.Number(1)) / 127.0; };
+  const bool writerOrder = height(b.lines.front()) >= height(b.lines.back());
   int32_t result = -1;
   for (int t = 0; t < Rows; ++t) {
     const TTextLine& line = b.lines[static_cast<size_t>(t)];

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "uFileCheck.h"
 #include "uObjFile.h"
 #include "uSaveFile.h"
 
@@ -118,6 +119,7 @@ double TTextLine::Number(int k) const {
 }
 
 void ReadTextLines(const QString& fileName, const std::function<bool(const TTextLine&)>& visit) {
+  CheckRegularFile(fileName);  // a FIFO or a device could block or never end
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) ThrowFileError("Cannot open file", fileName, file.errorString());
 

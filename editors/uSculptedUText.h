@@ -38,7 +38,8 @@ class TTextLine {
 // Reads the file line by line (CR LF, LF or CR end a line; a UTF-8 or UTF-16
 // byte-order mark selects the encoding, otherwise one byte is one character)
 // and hands each line to visit until it returns false or the file ends.
-// Throws std::runtime_error naming the file when it cannot be opened or read.
+// Throws std::runtime_error naming the file when it cannot be opened or read,
+// or is no regular file (CheckRegularFile).
 void ReadTextLines(const QString& fileName, const std::function<bool(const TTextLine&)>& visit);
 
 // Builds a text file of CR LF lines.

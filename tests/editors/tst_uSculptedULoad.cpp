@@ -1,7 +1,11 @@
 // The loaders of the lathe, extrusion and bend text files: where each line
 // goes, how fields read, and the result codes of bad files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QDir>
+#include <QFile>
 #include <QStringEncoder>
 #include <algorithm>
 #include <cmath>
@@ -81,33 +85,43 @@ TEST_F(TextFixture, LatheRowsFromEitherEnd) {
   }
 }
 
-// A short first or last line takes part in the orientation test with z 0.
+// The orientation test compares the heights of the first and the last data
+// line in double, before rounding to float32; a short first or last line
+// takes part with z 0.
 struct OrientationCase {
-  const char* last;  // the last data line
+  const char* first;  // the first data line
+  const char* last;   // the last data line
   bool writerOrder;
-  int32_t code;  // the index of the last short line
+  int32_t code;  // the index of the last short line, or -1
 };
-std::ostream& operator<<(std::ostream& os, const OrientationCase& c) { return os << c.last; }
+std::ostream& operator<<(std::ostream& os, const OrientationCase& c) { return os << c.first << " | " << c.last; }
 
-class LatheShortEnd : public TextTableFixture<OrientationCase> {};
+class LatheOrientation : public TextTableFixture<OrientationCase> {};
 
-TEST_P(LatheShortEnd, FirstLineCountsAsZeroHeight) {
+TEST_P(LatheOrientation, EndWithGreaterHeightBecomesTopRow) {
   Reset(3);
   const OrientationCase c = GetParam();
-  const QString f = Put("l.txt", {"--TARVEN DATA V3", "50", "10\t254", "20\t127", "30\t127", c.last,
+  const QString f = Put("l.txt", {"--TARVEN DATA V3", c.first, "10\t254", "20\t127", "30\t127", c.last,
                                   "--END OF TARVEN DATA V3"});
   EXPECT_EQ(TarvenLoadText(f, cp), c.code);
   const int second = c.writerOrder ? 3 : 1;  // where "10 254" goes
   ExpectPoint(cp[0][second], 10.0 / 127.0, 0.0, -1.0);
-  const int first = c.writerOrder ? 4 : 0;  // the short line's row keeps its point
-  EXPECT_EQ(std::memcmp(&cp[0][first], &ref->CP[0][first], sizeof(TVector3f)), 0);
+  const int first = c.writerOrder ? 4 : 0;  // the first line's row
+  if (QByteArray(c.first).contains('\t'))
+    ExpectPoint(cp[0][first], 0.0, 0.0, 96.0 / 127.0);
+  else  // a short line's row keeps its point
+    EXPECT_EQ(std::memcmp(&cp[0][first], &ref->CP[0][first], sizeof(TVector3f)), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LatheShortEnd,
-                         ::testing::Values(OrientationCase{"40\t0", false, 1},   // z +1 above 0
-                                           OrientationCase{"40\t254", true, 1},  // z -1 below 0
-                                           OrientationCase{"40\t127", true, 1},  // equal: writer's order
-                                           OrientationCase{"40", true, 5}));     // both short
+INSTANTIATE_TEST_SUITE_P(Table, LatheOrientation,
+                         ::testing::Values(OrientationCase{"50", "40\t0", false, 1},    // z +1 above 0
+                                           OrientationCase{"50", "40\t254", true, 1},   // z -1 below 0
+                                           OrientationCase{"50", "40\t127", true, 1},   // equal: writer's order
+                                           OrientationCase{"50", "40", true, 5},         // both short
+                                           OrientationCase{"0\t31", "40\t31", true, -1},
+                                           // the same float32 height, yet the first end lies lower
+                                           OrientationCase{"0\t31.0000001", "40\t31", false, -1},
+                                           OrientationCase{"0\t31", "40\t31.0000001", true, -1}));
 
 TEST_F(TextFixture, LatheShortLinesGiveLastIndexAndKeepTheirRows) {
   QList<QByteArray> data = LatheData();
@@ -186,6 +200,33 @@ TEST_F(TextFixture, MissingFileThrowsWithItsName) {
   for (auto load : {TarvenLoadText, MirvostanLoadText, ZelkLoadText}) ExpectThrowNaming([&] { load(name, cp); }, name);
   EXPECT_TRUE(SameUsedGrid(cp, ref->CP));
 }
+
+// Something that is no regular file under a ".txt" name: every loader refuses
+// it at once, naming it (a read would wait for a writer or never end), and
+// the template loader leaves the default shape.
+enum class TNotAFile { Fifo, LinkToDevZero, Directory };
+std::ostream& operator<<(std::ostream& os, TNotAFile k) {
+  return os << (k == TNotAFile::Fifo ? "Fifo" : k == TNotAFile::Directory ? "Directory" : "LinkToDevZero");
+}
+
+class TextNotAFile : public TextTableFixture<TNotAFile> {};
+
+TEST_P(TextNotAFile, EveryLoaderRefusesIt) {
+  const QString name = Path("thing.txt");
+  const QByteArray p = QFile::encodeName(name);
+  switch (GetParam()) {
+    case TNotAFile::Fifo: ASSERT_EQ(mkfifo(p.constData(), 0600), 0); break;
+    case TNotAFile::LinkToDevZero: ASSERT_EQ(symlink("/dev/zero", p.constData()), 0); break;
+    case TNotAFile::Directory: ASSERT_TRUE(QDir().mkdir(name)); break;
+  }
+  for (auto load : {TarvenLoadText, MirvostanLoadText, ZelkLoadText}) ExpectThrowNaming([&] { load(name, cp); }, name);
+  cp[4][2] = {0.9f, 0.9f, 0.9f};
+  ExpectThrowNaming([&] { LoadTemplateText(cp, name); }, name);
+  EXPECT_TRUE(SameUsedGrid(cp, ref->CP));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TextNotAFile,
+                         ::testing::Values(TNotAFile::Fifo, TNotAFile::LinkToDevZero, TNotAFile::Directory));
 
 // ---- extrusion ----
 

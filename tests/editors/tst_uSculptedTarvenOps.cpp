@@ -121,6 +121,27 @@ TEST_F(LatheFixture, HorizontalAlignUsesMeanZ) {
   ExpectRadiusZ(cs.CP[7][12], 0.4, -0.2);
 }
 
+// The operations take every selected row, shown at the level of detail or not.
+TEST_F(LatheFixture, OperationsTakeRowsHiddenByLevel) {
+  ViewLevel = 4;  // rows 13 and 15 are not shown
+  Put(cs, 12, 0.2f, -0.1f);
+  Put(cs, 13, 0.4f, 0.3f);
+  Put(cs, 15, 0.6f, 0.1f);
+  Select({12, 13, 15});
+  TarvenAlign(cs, true);
+  for (int j : {12, 13, 15}) ExpectRadiusZ(cs.CP[0][j], 0.4, cs.DP[0][j].z);
+  ExpectRadiusZ(cs.CP[HalfCol][13], 0.4, 0.3);
+  Refresh(cs);
+  TarvenAlign(cs, false);
+  for (int j : {12, 13, 15}) EXPECT_NEAR(cs.CP[0][j].z, 0.1, 1e-6) << j;
+  Refresh(cs);
+  Put(cs, 13, 0.0f, 0.5f);
+  Select({12, 13, 15});
+  TarvenEqualIntervals(cs);  // row 13 halfway from row 12 (0.4, 0.1) to row 15 (0.4, 0.1)
+  ExpectRadiusZ(cs.CP[0][13], 0.4, 0.1);
+  ExpectRadiusZ(cs.CP[7][13], 0.4, 0.1);
+}
+
 TEST_F(LatheFixture, AlignWithNothingSelectedChangesNothing) {
   const auto before = Copy(cs);
   TarvenAlign(cs, true);

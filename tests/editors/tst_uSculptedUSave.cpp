@@ -93,6 +93,46 @@ TEST_P(TextLayout, LinesAndFieldsOfEveryFormat) {
 
 INSTANTIATE_TEST_SUITE_P(AllRatios, TextLayout, ::testing::Range(0, 7));
 
+namespace {
+
+// Every point from its indices, with rows near the poles whose units need the
+// power-of-ten form; make_golden.py beside the golden files builds the same.
+void GoldenModel(TControlPoints& cp) {
+  const auto unit = [](int k, double d) { return static_cast<float>((k % 255 - 127) / d); };
+  for (int c = 0; c < Cols; ++c)
+    for (int r = 0; r < Rows; ++r)
+      cp[c][r] = {unit(c * 37 + r * 11, 127.0), unit(c * 53 + r * 7, 131.0), unit(c * 19 + r * 29, 127.0)};
+  cp[0][Rows - 1] = {0.0f, 0.0f, static_cast<float>(1.0 - std::ldexp(1.0, -24))};
+  cp[0][0] = {static_cast<float>(1.0 - std::ldexp(1.0, -24)), 0.0f, static_cast<float>(-1.0 + std::ldexp(1.0, -24))};
+  cp[0][1].z = static_cast<float>(1.0 - 1e-7);
+}
+
+}  // namespace
+
+// The bytes of each format, as a second writer of the formats gives them, at
+// ratios with different caps and edit columns.
+class TextGolden : public TextTableFixture<int> {};
+
+TEST_P(TextGolden, FilesMatchByteForByte) {
+  Reset(GetParam());
+  GoldenModel(cp);
+  const std::string ar = std::to_string(GetParam());
+  const auto expectSame = [&](const char* kind, void (*save)(const TControlPoints&, const QString&)) {
+    const std::string name = std::string(kind) + "_ar" + ar + ".txt";
+    save(cp, Path(name.c_str()));
+    const QByteArray golden = ReadAll(Data(("golden/" + name).c_str()));
+    ASSERT_FALSE(golden.isEmpty()) << name;
+    const QList<QByteArray> got = ReadAll(Path(name.c_str())).split('\n'), want = golden.split('\n');
+    ASSERT_EQ(got.size(), want.size()) << name;
+    for (qsizetype k = 0; k < got.size(); ++k) ASSERT_EQ(got[k], want[k]) << name << " line " << k;
+  };
+  expectSame("lathe", TarvenSaveText);
+  expectSame("extrusion", MirvostanSaveText);
+  expectSame("bend", ZelkSaveText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, TextGolden, ::testing::Values(0, 1, 3, 6));
+
 // Values carry their float32 rounding, printed with "." under any locale.
 TEST_F(TextFixture, NumbersKeepFloat32AndPointUnderAnotherLocale) {
   const QLocale before;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FileTestHelpers.h"
+#include "tst_uTgaCodecUtil.h"
 #include "uImageLoader.h"
 #include "uTgaCodec.h"
 
@@ -56,14 +57,9 @@ QImage PatternImage(int w, int h, bool alpha) {
 }
 
 QByteArray TgaBytes(const QImage& bgr, const QImage& mask = QImage(), bool compressed = true) {
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
   TPackParams params;
   params.TGA_Compressed = compressed;
-  TPackProgress progress;
-  WriteTGAStream(buf, bgr, params, progress, mask);
-  return bytes;
+  return tgatest::WriteTga(bgr, params, mask);
 }
 
 QImage AlphaOf(const QImage& argb) {
@@ -213,12 +209,7 @@ TEST_F(ImageLoader, TgaThroughOurReader) {
   TPackParams params;
   params.SamplesPerPixel = 1;
   params.BitsPerSample = 1;
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  TPackProgress progress;
-  WriteTGAStream(buf, mono, params, progress);
-  WriteAll(Path("mono.tga"), bytes);
+  WriteAll(Path("mono.tga"), tgatest::WriteTga(mono, params));
   const TPicture bw = LoadPicture(Path("mono.tga"));
   ASSERT_EQ(bw.Color.format(), QImage::Format_BGR888);
   EXPECT_TRUE(Is(bw, 3, 1, {255, 255, 255, -1}));

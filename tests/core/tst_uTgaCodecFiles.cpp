@@ -107,12 +107,8 @@ TEST(TgaRead, SixteenBitPixels) {
 TEST(TgaRead, ColourMapFromFirstEntryIndex) {
   TRead r;
   r.params.TGA_GrayLevel = true;
-  QBuffer buf;
-  buf.setData(Fixture("cmap_first10.tga"));
-  buf.open(QIODevice::ReadOnly);
-  TPackProgress progress;
-  ReadTGAStream(buf, r.bitmap, r.params, progress, false, r.mask, false);
-  ASSERT_FALSE(progress.Aborting);
+  ReadTgaInto(r, Fixture("cmap_first10.tga"));
+  ASSERT_FALSE(r.aborted);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(PixelOf(r.bitmap, i, 0), (TBgr{120 + i, 110 + i, 100 + i}));
   const TBgr default0{60, 28, 28};  // default palette entry 0
   EXPECT_EQ(PixelOf(r.bitmap, 5, 0), default0);
@@ -172,11 +168,7 @@ TEST(TgaRead, AStaleMaskIsEmptiedByAFileWithoutAlpha) {
   TRead r;
   r.mask = QImage(2, 2, QImage::Format_Grayscale8);
   r.mask.fill(7);
-  QBuffer buf;
-  buf.setData(Fixture("origin_tl.tga"));
-  buf.open(QIODevice::ReadOnly);
-  TPackProgress progress;
-  ReadTGAStream(buf, r.bitmap, r.params, progress, false, r.mask, false);
+  ReadTgaInto(r, Fixture("origin_tl.tga"));
   EXPECT_TRUE(r.mask.isNull());
 }
 
@@ -325,12 +317,8 @@ TEST_P(TgaReadDefaults, DateAndRatiosStayAtDefaults) {
   r.params.TGA_Author = "old";
   r.params.TGA_Gamma = 9.0;
   r.params.TGA_Date = QDateTime(QDate(2000, 1, 1), QTime(1, 2, 3));
-  QBuffer buf;
-  buf.setData(Fixture(GetParam().file));
-  buf.open(QIODevice::ReadOnly);
-  TPackProgress progress;
-  ReadTGAStream(buf, r.bitmap, r.params, progress, false, r.mask, false);
-  ASSERT_FALSE(progress.Aborting);
+  ReadTgaInto(r, Fixture(GetParam().file));
+  ASSERT_FALSE(r.aborted);
   EXPECT_EQ(r.params.TGA_Author, GetParam().author);
   EXPECT_EQ(r.params.TGA_Date, kToday);
   EXPECT_DOUBLE_EQ(r.params.TGA_AspectRatio, 1.0);

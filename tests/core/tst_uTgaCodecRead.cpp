@@ -195,12 +195,8 @@ TEST(TgaRead, HeaderOnlyFillsParametersOnly) {
   r.bitmap = QImage(1, 1, QImage::Format_BGR888);
   r.bitmap.fill(Qt::green);
   const QImage before = r.bitmap;
-  QBuffer buf;
-  buf.setData(Fixture("bl32.tga"));
-  buf.open(QIODevice::ReadOnly);
-  TPackProgress progress;
-  ReadTGAStream(buf, r.bitmap, r.params, progress, true, r.mask, false);
-  EXPECT_FALSE(progress.Aborting);
+  ReadTgaInto(r, Fixture("bl32.tga"), true);
+  EXPECT_FALSE(r.aborted);
   EXPECT_EQ(r.bitmap, before);
   EXPECT_TRUE(r.mask.isNull());
   EXPECT_EQ(r.params.Width, 2);

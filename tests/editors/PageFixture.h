@@ -4,22 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <utility>
 
+#include "GridCompare.h"
 #include "SettingsDefaults.h"
 #include "uReg.h"
 #include "uSculptedPrim.h"
 
 namespace tarven::test {
-
-inline bool SameGrid(const TControlPoints& a, const TControlPoints& b) {
-  for (int c = 0; c < Cols; ++c)
-    if (std::memcmp(a[c], b[c], sizeof(TVector3f) * static_cast<size_t>(Rows)) != 0) return false;
-  return true;
-}
 
 class PageTest {
  protected:

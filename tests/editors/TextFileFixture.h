@@ -8,12 +8,12 @@
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "FileTestHelpers.h"
+#include "GridCompare.h"
 #include "uSculptedPrim.h"
 #include "uSculptedU.h"
 
@@ -43,13 +43,6 @@ void ExpectThrowNaming(F&& f, const QString& name) {
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find(name.toStdString()), std::string::npos) << e.what();
   }
-}
-
-// Whether two grids hold the same bytes over the used grid.
-inline bool SameUsedGrid(const TControlPoints& a, const TControlPoints& b) {
-  for (int c = 0; c < Cols; ++c)
-    if (std::memcmp(a[c], b[c], sizeof(TVector3f) * static_cast<size_t>(Rows)) != 0) return false;
-  return true;
 }
 
 class TextFileTest {

@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LatheFixture, PointDownSealsPolesAndCopiesCPToDP) {
   cs.CP[0][14].x += 0.1f;  // shown where it now is, DP still old
   EXPECT_TRUE(TarvenPointDown(cs, X(14), Y(14), false));
-  EXPECT_TRUE(SameGrid(cs.DP, cs.CP));
+  EXPECT_TRUE(SameUsedGrid(cs.DP, cs.CP));
   EXPECT_TRUE(TarvenPointDown(cs, X(32), Y(32), false));
   for (int c = 0; c < Cols; ++c) EXPECT_TRUE(cs.SP[c][32]) << c;
   EXPECT_EQ(cs.Count, 1);
@@ -202,7 +202,7 @@ TEST_F(LatheFixture, BandWithoutShiftClearsWholeGrid) {
   EXPECT_EQ(SelectedRows(cs), (std::set<int>{9, 10, 11}));
   EXPECT_FALSE(cs.SP[5][7]);
   EXPECT_TRUE(cs.SP[Cols - 1][9]);
-  EXPECT_TRUE(SameGrid(cs.DP, cs.CP));
+  EXPECT_TRUE(SameUsedGrid(cs.DP, cs.CP));
 }
 
 TEST_F(LatheFixture, BandWithShiftOnlyAdds) {
@@ -245,7 +245,7 @@ TEST_P(LatheSelectAll, SelectsShownProfileRowsOnly) {
   EXPECT_FALSE(cs.SP[2][3]);
   EXPECT_EQ(cs.Count, static_cast<int>(expected.size()));
   for (int c2 = 0; c2 < Cols; ++c2) EXPECT_TRUE(cs.SP[c2][Rows - 1]) << c2;
-  EXPECT_TRUE(SameGrid(cs.DP, cs.CP));
+  EXPECT_TRUE(SameUsedGrid(cs.DP, cs.CP));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LatheSelectAll,

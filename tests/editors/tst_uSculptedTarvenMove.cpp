@@ -122,8 +122,8 @@ TEST_P(LatheDrag, MovesOfOneDragDoNotAccumulate) {
   TarvenMove(cs, 17, -40);
   TarvenMove(cs, -7, 12);
   TarvenMove(*once, -7, 12);
-  EXPECT_TRUE(SameGrid(cs.CP, once->CP));
-  EXPECT_FALSE(SameGrid(cs.CP, cs.DP));
+  EXPECT_TRUE(SameUsedGrid(cs.CP, once->CP));
+  EXPECT_FALSE(SameUsedGrid(cs.CP, cs.DP));
 }
 
 INSTANTIATE_TEST_SUITE_P(SnapSteps, LatheDrag, ::testing::Values(0, 1, 4, 8));

@@ -231,7 +231,7 @@ TEST_F(LatheFixture, FlipTwiceRestoresExactly) {
   const auto before = Copy(cs);
   TarvenFlip(cs);
   TarvenFlip(cs);
-  EXPECT_TRUE(SameGrid(cs.CP, before->CP));
+  EXPECT_TRUE(SameUsedGrid(cs.CP, before->CP));
   EXPECT_EQ(std::memcmp(cs.SP, before->SP, sizeof(TSelectedPoints)), 0);
 }
 

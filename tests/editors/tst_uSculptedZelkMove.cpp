@@ -55,9 +55,9 @@ TEST_F(ZelkMoveTest, StepsDoNotAccumulate) {
   ZelkMove(cs, 30, -9);
   auto once = std::make_unique<TSPCtrlState>(cs);
   ZelkMove(cs, 30, -9);
-  EXPECT_TRUE(SameGrid(cs.CP, once->CP));
+  EXPECT_TRUE(SameUsedGrid(cs.CP, once->CP));
   ZelkMove(cs, 0, 0);
-  EXPECT_TRUE(SameGrid(cs.CP, cs.DP));
+  EXPECT_TRUE(SameUsedGrid(cs.CP, cs.DP));
 }
 
 // The diameter turned a quarter and doubled in length: a point off the circle

@@ -1,5 +1,6 @@
 // Shared by the tests of the file readers and writers: a file's bytes read
-// and written whole, and a fresh model to load into or save from.
+// and written whole, a failure that names the file, and a fresh model to
+// load into or save from.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <QString>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "uSculptedPrim.h"
 
@@ -26,6 +29,17 @@ inline void WriteAll(const QString& name, const QByteArray& bytes) {
   QFile f(name);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Runs f and expects a std::runtime_error whose message names the file.
+template <typename F>
+void ExpectThrowNaming(F&& f, const QString& name) {
+  try {
+    f();
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(name.toStdString()), std::string::npos) << e.what();
+  }
 }
 
 // A model of aspect ratio ar with every byte outside the used grid zero.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FileTestHelpers.h"
 #include "uEditorCanvas.h"
 #include "uEditorCanvasStretch.h"
 #include "uReg.h"
@@ -416,12 +417,8 @@ TEST(LoadBackgroundImage, UnreadableFileThrowsAndKeepsTheBackground) {
   for (const QString& file : {broken, missing}) {
     QImage bg(512, 512, QImage::Format_RGB32);
     bg.fill(qRgb(1, 2, 3));
-    try {
-      LoadBackgroundImage(file, bg);
-      ADD_FAILURE() << "no exception for " << file.toStdString();
-    } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find(file.toStdString()), std::string::npos) << e.what();
-    }
+    SCOPED_TRACE(file.toStdString());
+    test::ExpectThrowNaming([&] { LoadBackgroundImage(file, bg); }, file);
     EXPECT_EQ(bg.size(), QSize(512, 512));
     EXPECT_TRUE(AllPixels(bg, qRgb(1, 2, 3)));
   }

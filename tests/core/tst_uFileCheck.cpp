@@ -52,12 +52,8 @@ TEST_P(NotAFile, EveryLoaderRefusesIt) {
     const QString name = dir_.filePath(QStringLiteral("thing.") + QLatin1String(ext));
     ASSERT_TRUE(Make(GetParam(), name)) << ext;
     const auto expectRefused = [&](const std::function<void()>& load, const char* what) {
-      try {
-        load();
-        ADD_FAILURE() << what << " took " << ext;
-      } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find(name.toStdString()), std::string::npos) << e.what();
-      }
+      SCOPED_TRACE(std::string(what) + " of ." + ext);
+      test::ExpectThrowNaming(load, name);
     };
     expectRefused([&] { CheckRegularFile(name); }, "CheckRegularFile");
     if (QLatin1String(ext) == "obj") {

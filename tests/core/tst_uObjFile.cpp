@@ -21,6 +21,7 @@ using namespace tarven;
 
 namespace {
 
+using test::ExpectThrowNaming;
 using test::NewModel;
 using test::ReadAll;
 using test::WriteAll;
@@ -449,12 +450,7 @@ TEST_F(ObjFile, MissingFileThrowsWithItsNameAndLeavesModel) {
   cs->CP[1][1] = {0.3f, 0.2f, 0.1f};
   auto before = std::make_unique<TSPCtrlState>(*cs);
   const QString name = Path("no such.obj");
-  try {
-    LoadObj(*cs, name);
-    FAIL() << "no exception";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find(name.toStdString()), std::string::npos) << e.what();
-  }
+  ExpectThrowNaming([&] { LoadObj(*cs, name); }, name);
   EXPECT_EQ(std::memcmp(cs.get(), before.get(), sizeof(TSPCtrlState)), 0);
   EXPECT_EQ(Cols, 129);
 }
@@ -462,12 +458,7 @@ TEST_F(ObjFile, MissingFileThrowsWithItsNameAndLeavesModel) {
 TEST_F(ObjFile, SaveIntoMissingFolderThrowsWithName) {
   auto cs = NewModel(0);
   const QString name = Path("missing/folder/x.obj");
-  try {
-    SaveObj(*cs, name);
-    FAIL() << "no exception";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find(name.toStdString()), std::string::npos) << e.what();
-  }
+  ExpectThrowNaming([&] { SaveObj(*cs, name); }, name);
 }
 
 // A write cut short (a full disk) keeps the earlier file.

@@ -16,6 +16,7 @@ using namespace tarven;
 using filefailure::RunAsUser;
 using filefailure::TFailure;
 using filefailure::TFailureScope;
+using test::ExpectThrowNaming;
 using test::ReadAll;
 using test::WriteAll;
 
@@ -113,12 +114,7 @@ TEST_F(SaveFile, FailedOrThrowingWriterKeepsTheEarlierFile) {
 
 TEST_F(SaveFile, MissingFolderThrowsNamingTheFile) {
   const QString name = Path("no/such/folder/x.txt");
-  try {
-    SaveFileBytes(name, "x");
-    FAIL() << "no exception";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find(name.toStdString()), std::string::npos) << e.what();
-  }
+  ExpectThrowNaming([&] { SaveFileBytes(name, "x"); }, name);
 }
 
 // Every writer of a model file, saving over a writable file in a folder that

@@ -34,17 +34,6 @@ inline QByteArray JoinCrLf(const QList<QByteArray>& lines) {
   return out;
 }
 
-// Runs f and expects a std::runtime_error whose message names the file.
-template <typename F>
-void ExpectThrowNaming(F&& f, const QString& name) {
-  try {
-    f();
-    ADD_FAILURE() << "no exception";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find(name.toStdString()), std::string::npos) << e.what();
-  }
-}
-
 class TextFileTest {
  protected:
   QTemporaryDir dir;

@@ -18,6 +18,7 @@
 
 #include "BenchEditorImage.h"
 #include "BenchRatio.h"
+#include "CrescentShape.h"
 #include "uReg.h"
 #include "uSculptedMirvostan.h"
 #include "uSculptedPrim.h"
@@ -103,21 +104,6 @@ BENCHMARK(BM_Fill)->Apply(Spread);
 
 // ---- optimize at 257 columns ----
 
-// A crescent of n distinct columns: an outer arc about the axis, then back
-// along a bite whose far side the centre cannot see.
-TOptimizePoint Crescent(int k, int n) {
-  const double pi = std::numbers::pi;
-  const int outer = 3 * n / 4;
-  const double tipOuter = std::acos(0.88 / 1.12), tipBite = std::acos(-0.1 / 0.7);
-  if (k < outer) {
-    const double a = tipOuter + (2 * pi - 2 * tipOuter) * k / outer;
-    return {0.8 * std::cos(a), 0.8 * std::sin(a)};
-  }
-  const double f = static_cast<double>(k - outer) / (n - outer);
-  const double phi = (2 * pi - tipBite) - f * (2 * pi - 2 * tipBite);
-  return {0.7 + 0.5 * std::cos(phi), 0.5 * std::sin(phi)};
-}
-
 std::unique_ptr<TSPCtrlState> gCrescent;
 
 // The 257 x 5 model (CapRows 1) with a crescent rim.
@@ -126,7 +112,7 @@ void PrepareCrescent() {
   gCrescent = std::make_unique<TSPCtrlState>();
   NewCtrlState(*gCrescent, 3);
   for (int k = 0; k < 256; ++k) {
-    const TOptimizePoint p = Crescent(k, 256);
+    const TOptimizePoint p = tarven::test::Crescent(k, 256);
     gCrescent->CP[k][1].x = static_cast<float>(p.x);
     gCrescent->CP[k][1].y = static_cast<float>(p.y);
   }
@@ -153,7 +139,7 @@ BENCHMARK(BM_MirvostanOptimize257x5)->Apply(Spread);
 // are set for it and put back).
 std::unique_ptr<TOptimizeGrid> CrescentGrid() {
   auto g = std::make_unique<TOptimizeGrid>();
-  for (int k = 0; k < 256; ++k) g->P[k][8] = Crescent(k, 256);
+  for (int k = 0; k < 256; ++k) g->P[k][8] = tarven::test::Crescent(k, 256);
   return g;
 }
 

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <vector>
 
+#include "CrescentShape.h"
 #include "MirvostanFixture.h"
 
 using namespace tarven;
@@ -38,22 +39,8 @@ void MakeCap(TSPCtrlState& cs, F&& f) {
   CopyCPToDP(cs);
 }
 
-// A crescent: the outer arc of radius 0.8 about the axis over the first
-// three quarters of the columns, then back along the bite, a circle of
-// radius 0.5 about (0.7, 0), on the side facing the axis. Parts of the bite
-// hide each other from the centre.
-TOptimizePoint Crescent(int k) {
-  const int n = Cols - 1, outer = 3 * n / 4;
-  const double tipOuter = std::acos(0.88 / 1.12);  // where the two circles meet, seen from the axis
-  const double tipBite = std::acos(-0.1 / 0.7);   // the same, seen from the bite's centre
-  if (k < outer) {
-    const double a = tipOuter + (2 * kPi - 2 * tipOuter) * k / outer;
-    return {0.8 * std::cos(a), 0.8 * std::sin(a)};
-  }
-  const double f = static_cast<double>(k - outer) / (n - outer);
-  const double phi = (2 * kPi - tipBite) - f * (2 * kPi - 2 * tipBite);
-  return {0.7 + 0.5 * std::cos(phi), 0.5 * std::sin(phi)};
-}
+// The crescent over the distinct columns of the current grid.
+TOptimizePoint CrescentRim(int k) { return Crescent(k, Cols - 1); }
 
 void ExpectTopCapFollows(const TSPCtrlState& cs) {
   for (int k = 0; k < Cols - 1; ++k)
@@ -120,7 +107,7 @@ TEST_F(MirvostanFixture, OptimizeAtOneCapRowSetsOnlyTheCentre) {
 // get straight spokes; the far side of the bite, hidden, is filled by
 // neighbour means; every point is a number within the square.
 TEST_F(MirvostanFixture, OptimizeCrescent) {
-  MakeCap(cs, Crescent);
+  MakeCap(cs, CrescentRim);
   const std::vector<float> z = Heights(cs);
   MirvostanOptimize(cs);
   for (int k = 0; k < 32; ++k) {
@@ -151,7 +138,7 @@ TEST_F(MirvostanFixture, OptimizeCrescent) {
 TEST_F(MirvostanFixture, OptimizeCrescentAtTwoCapRows) {
   Reset(2);
   ASSERT_EQ(CapRows, 2);
-  MakeCap(cs, Crescent);
+  MakeCap(cs, CrescentRim);
   auto before = std::make_unique<TSPCtrlState>();
   std::memcpy(before.get(), &cs, sizeof(TSPCtrlState));
   MirvostanOptimize(cs);

@@ -142,6 +142,8 @@ void ReadTextLines(const QString& fileName, const std::function<bool(const TText
   enum class Kind { Bytes, Utf8, Utf16LE, Utf16BE };
   Kind kind = Kind::Bytes;
   QStringDecoder decoder;
+  // The mark is cut off below; a second one is a character of the first line.
+  constexpr auto keepBom = QStringConverter::Flag::ConvertInitialBom;
   bool first = true;
   std::vector<char> buf(1 << 16);
   while (!stop) {
@@ -153,13 +155,13 @@ void ReadTextLines(const QString& fileName, const std::function<bool(const TText
       first = false;
       if (bytes.startsWith("\xEF\xBB\xBF")) {
         kind = Kind::Utf8;
-        decoder = QStringDecoder(QStringConverter::Utf8);
+        decoder = QStringDecoder(QStringConverter::Utf8, keepBom);
       } else if (bytes.startsWith("\xFF\xFE")) {
         kind = Kind::Utf16LE;
-        decoder = QStringDecoder(QStringConverter::Utf16LE);
+        decoder = QStringDecoder(QStringConverter::Utf16LE, keepBom);
       } else if (bytes.startsWith("\xFE\xFF")) {
         kind = Kind::Utf16BE;
-        decoder = QStringDecoder(QStringConverter::Utf16BE);
+        decoder = QStringDecoder(QStringConverter::Utf16BE, keepBom);
       }
       if (kind != Kind::Bytes) bytes = bytes.sliced(kind == Kind::Utf8 ? 3 : 2);
     }

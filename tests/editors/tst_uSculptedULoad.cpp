@@ -193,6 +193,15 @@ TEST_F(TextFixture, LatheLineEndsAndEncodings) {
     EXPECT_EQ(TarvenLoadText(Path("e.txt"), cp), -1) << bytes.left(8).toHex().toStdString();
     ExpectPoint(cp[0][7], 17 / 127.0, 0.0, 41 / 127.0);
   }
+  // Only the first mark selects the encoding; a second one belongs to the
+  // header line, which then is none.
+  for (QByteArray bytes : {utf16le, utf16be, utf8}) {
+    bytes.insert(bytes.startsWith("\xEF") ? 3 : 2, bytes.left(bytes.startsWith("\xEF") ? 3 : 2));
+    Reset(0);
+    WriteAll(Path("e.txt"), bytes);
+    EXPECT_EQ(TarvenLoadText(Path("e.txt"), cp), -4) << bytes.left(8).toHex().toStdString();
+    EXPECT_TRUE(SameUsedGrid(cp, ref->CP));
+  }
 }
 
 TEST_F(TextFixture, MissingFileThrowsWithItsName) {

@@ -13,8 +13,6 @@ namespace tarven {
 
 namespace {
 
-TScreenPoint ScreenOf(const TVector3f& p) { return ClampScreen(ZelkScreenX(p.x), CoordToScreen(p.z)); }
-
 // Angle of column i on a circle of the ring, from e1 towards +y.
 double ColumnAngle(int i) { return 2.0 * std::numbers::pi * i / (Cols - 1); }
 
@@ -40,6 +38,8 @@ TZelkRingFrame ZelkRingFrame(const TVector3f& p0, const TVector3f& pH) {
 // The product is rounded as it stands, not through float32 first.
 int32_t ZelkScreenX(float x) { return RoundToInt32((127.0 - 127.0 * x) * Zoom); }
 
+TScreenPoint ZelkScreenOf(const TVector3f& p) { return ClampScreen(ZelkScreenX(p.x), CoordToScreen(p.z)); }
+
 bool ZelkPointDown(TSPCtrlState& cs, int32_t X, int32_t Y, bool Add) {
   bool result = false;
   bool hitWasSelected = false;
@@ -47,7 +47,7 @@ bool ZelkPointDown(TSPCtrlState& cs, int32_t X, int32_t Y, bool Add) {
   // Top pole first; one hit per row, column 0 first; the last hit is kept.
   ForShownRowsDown([&](int j) {
     for (int c : {0, HalfCol}) {
-      if (!NearPointer(ScreenOf(cs.CP[c][j]), X, Y)) continue;
+      if (!NearPointer(ZelkScreenOf(cs.CP[c][j]), X, Y)) continue;
       hitWasSelected = cs.SP[c][j] != 0;
       hitColumn = c;
       hitRow = j;
@@ -61,7 +61,7 @@ bool ZelkPointDown(TSPCtrlState& cs, int32_t X, int32_t Y, bool Add) {
 }
 
 void ZelkSelectRect(TSPCtrlState& cs, int32_t X0, int32_t Y0, int32_t X1, int32_t Y1, bool Add) {
-  SelectInRect(cs, X0, Y0, X1, Y1, Add, [](auto&& f) { ForShownEditPoints(f); }, ScreenOf);
+  SelectInRect(cs, X0, Y0, X1, Y1, Add, [](auto&& f) { ForShownEditPoints(f); }, ZelkScreenOf);
 }
 
 void ZelkMove(TSPCtrlState& cs, int32_t DX, int32_t DY) {

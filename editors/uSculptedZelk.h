@@ -14,6 +14,7 @@
 #include <QImage>
 #include <cstdint>
 
+#include "uProfilePage.h"
 #include "uSculptedPrim.h"
 
 namespace tarven {
@@ -37,6 +38,10 @@ TZelkRingFrame ZelkRingFrame(const TVector3f& p0, const TVector3f& pH);
 // Screen X of a model x: Round((127 - 127x) * Zoom) of the product in double
 // precision, halves to even. Saturates at the int32 range; NaN gives 0.
 int32_t ZelkScreenX(float x);
+
+// Pixel position of a point on the bend page, (ZelkScreenX(x), CoordToScreen(z)),
+// held where marks and lines around it cannot overflow.
+TScreenPoint ZelkScreenOf(const TVector3f& p);
 
 // Paints the whole page onto `image` (255 * Zoom pixels square): the
 // background or white, the silhouette between the two side curves, the snap

@@ -15,7 +15,7 @@ namespace {
 constexpr int kBendPage = 2;
 
 QPoint ScreenPoint(const TVector3f& p) {
-  const TScreenPoint s = ClampScreen(ZelkScreenX(p.x), CoordToScreen(p.z));
+  const TScreenPoint s = ZelkScreenOf(p);
   return {s.x, s.y};
 }
 

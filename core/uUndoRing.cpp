@@ -2,32 +2,38 @@
 
 namespace tarven {
 
+namespace {
+
+// Calls f(k, c, r) for every point (c, r) of the used grid of ar, k being its
+// place in a step: row by row, columns within a row.
+template <typename F>
+void ForStepPoints(int32_t ar, F&& f) {
+  int32_t cols, rows;
+  GetGridSize(ar, cols, rows);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) f(r * cols + c, c, r);
+}
+
+}  // namespace
+
 void StateToStep(const TSPCtrlState& cs, TUBufStep& step) {
   step.AR = cs.AR;
-  int32_t cols, rows;
-  GetGridSize(step.AR, cols, rows);
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c) {
-      const int k = r * cols + c;
-      step.SP[k] = cs.SP[c][r];
-      step.CP[k] = cs.CP[c][r];
-      step.DP[k] = cs.DP[c][r];
-    }
+  ForStepPoints(step.AR, [&](int k, int c, int r) {
+    step.SP[k] = cs.SP[c][r];
+    step.CP[k] = cs.CP[c][r];
+    step.DP[k] = cs.DP[c][r];
+  });
   step.GP = cs.GP;
   step.Count = cs.Count;
 }
 
 void StepToState(const TUBufStep& step, TSPCtrlState& cs) {
   cs.AR = step.AR;
-  int32_t cols, rows;
-  GetGridSize(step.AR, cols, rows);
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c) {
-      const int k = r * cols + c;
-      cs.SP[c][r] = step.SP[k];
-      cs.CP[c][r] = step.CP[k];
-      cs.DP[c][r] = step.DP[k];
-    }
+  ForStepPoints(step.AR, [&](int k, int c, int r) {
+    cs.SP[c][r] = step.SP[k];
+    cs.CP[c][r] = step.CP[k];
+    cs.DP[c][r] = step.DP[k];
+  });
   cs.GP = step.GP;
   cs.Count = step.Count;
 }

@@ -3,6 +3,7 @@
 // (mesh, status texts, redraw, undo step) do not run.
 #include <QAction>
 #include <QFileInfo>
+#include <memory>
 #include <stdexcept>
 
 #include "uEditorCanvas.h"
@@ -69,13 +70,23 @@ void TMainFrm::FileSTLoadExecute(QAction*) {
 
 void TMainFrm::LoadShapeFile(const QString& FileName, bool BlenderMode) {
   const QString ext = UpperExtension(FileName);
-  if (ext == QLatin1String(".TGA") || ext == QLatin1String(".PNG") || ext == QLatin1String(".BMP") ||
-      ext == QLatin1String(".JPG"))
-    LoadSculptMap(CS, FileName, BlenderMode);
-  else if (ext == QLatin1String(".OBJ"))
-    LoadObj(CS, FileName);
-  else if (ext == QLatin1String(".TXT"))
-    LoadTemplateText(CS.CP, FileName);
+  // A reader that fails may have written part of the model (the text loader
+  // starts from the default shape): the model goes back to what the page,
+  // the mesh and the undo ring still show.
+  const auto before = std::make_unique<TSPCtrlState>(CS);
+  try {
+    if (ext == QLatin1String(".TGA") || ext == QLatin1String(".PNG") || ext == QLatin1String(".BMP") ||
+        ext == QLatin1String(".JPG"))
+      LoadSculptMap(CS, FileName, BlenderMode);
+    else if (ext == QLatin1String(".OBJ"))
+      LoadObj(CS, FileName);
+    else if (ext == QLatin1String(".TXT"))
+      LoadTemplateText(CS.CP, FileName);
+  } catch (...) {
+    CS = *before;
+    ApplyAspectRatio(CS.AR);
+    throw;
+  }
   RefreshMesh(CS, GLFreeForm1);
   SetStatusText(1, QStringLiteral("Sculped Prim:") + NamePart(FileName));
   ShowAspectRatio();

@@ -134,9 +134,9 @@ void TMainFrm::ShowReadout(int X, int Y) {
     case 2: {
       int32_t r = 0, g = 0, b = 0;
       PointRGBAt(CS.CP, X, Y, r, g, b);  // off the grid: the nearest point's values
-      LBX->setText(QString::number(r));
-      LBY->setText(QString::number(g));
-      LBZ->setText(QString::number(b));
+      SetFittedText(LBX, QString::number(r));
+      SetFittedText(LBY, QString::number(g));
+      SetFittedText(LBZ, QString::number(b));
       return;
     }
     case 0:  // radius and z
@@ -153,8 +153,9 @@ void TMainFrm::ShowReadout(int X, int Y) {
       break;
     default: return;
   }
-  LBY->setText(QString::number(y));
-  LBZ->setText(QString::number(z));
+  // Beyond the image the values grow wide; each label keeps to its room.
+  SetFittedText(LBY, QString::number(y));
+  SetFittedText(LBZ, QString::number(z));
 }
 
 }  // namespace tarven

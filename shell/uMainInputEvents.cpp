@@ -89,11 +89,16 @@ class TInputFilter : public QObject {
 
   // Once per release, before the focused control; a release the focused
   // control leaves alone travels on to its parents and is not taken again.
+  // Releases of keys held together follow each other without a press
+  // between them, and may come in at the same address: each is its own.
   void KeyRelease(QObject* obj, QKeyEvent* key) {
     if (!InWindow(obj) || key->isAutoRepeat()) return;
     auto* w = static_cast<QWidget*>(obj);
-    if (key == lastRelease_ && lastTarget_ != nullptr && w->isAncestorOf(lastTarget_)) return;
+    if (key == lastRelease_ && key->key() == lastKey_ && lastTarget_ != nullptr && w != lastTarget_ &&
+        w->isAncestorOf(lastTarget_))
+      return;
     lastRelease_ = key;
+    lastKey_ = key->key();
     lastTarget_ = w;
     if (qobject_cast<QMenuBar*>(w) != nullptr) return;  // keys walking a menu bar are the menu's
     RunCommand(frm_, [&] { frm_->FormKeyUp(key->key(), key->modifiers()); });
@@ -102,7 +107,10 @@ class TInputFilter : public QObject {
   // The wheel zooms whatever lies under the pointer; no control scrolls with it.
   bool Wheel(QObject* obj, QWheelEvent* wheel) {
     if (!InWindow(obj)) return false;
-    const int delta = wheel->angleDelta().y();
+    QPoint angle = wheel->angleDelta();
+    // The X11 platform turns the wheel sideways while Alt is held.
+    if (angle.y() == 0 && wheel->modifiers().testFlag(Qt::AltModifier)) angle = angle.transposed();
+    const int delta = angle.y();
     if (delta != 0) {
       const QPoint at = wheel->globalPosition().toPoint();
       RunCommand(frm_, [&] { frm_->FormMouseWheel(wheel->modifiers(), delta, at); });
@@ -123,6 +131,7 @@ class TInputFilter : public QObject {
 
   TMainFrm* frm_;
   const QKeyEvent* lastRelease_ = nullptr;
+  int lastKey_ = 0;
   QPointer<QWidget> lastTarget_;
 };
 

@@ -145,16 +145,18 @@ void TMainFrm::CreateBitmapPageControls() {
   const QColor darkRed(153, 0, 0), darkGreen(0, 153, 0), darkBlue(0, 0, 153);
   using A = TTabControl::TAnchor;
 
-  auto label = [this](const QString& text, const QColor& color, QPoint at) {
+  // width 0: the width of the text.
+  auto label = [this](const QString& text, const QColor& color, QPoint at, int width = 0) {
     auto* l = new QLabel(text, TabControl);
     SetTextColor(l, color);
     l->adjustSize();
-    TabControl->Place(l, QRect(at, l->size()), A::RightBottom);
+    TabControl->Place(l, QRect(at, QSize(width > 0 ? width : l->width(), l->height())), A::RightBottom);
     return l;
   };
-  LBX = label(QStringLiteral("000"), red, {446, 550});
-  LBY = label(QStringLiteral("000"), lime, {472, 550});
-  LBZ = label(QStringLiteral("000"), blue, {497, 550});
+  // Each readout reaches to the next one's left edge, the last to the frame.
+  LBX = label(QStringLiteral("000"), red, {446, 550}, 472 - 446);
+  LBY = label(QStringLiteral("000"), lime, {472, 550}, 497 - 472);
+  LBZ = label(QStringLiteral("000"), blue, {497, 550}, TTabControl::kDesignSize.width() - 2 - 497);
   LBS = label(QStringLiteral("Step size"), palette().color(QPalette::WindowText), {349, 583});
 
   SE1 = new QSpinBox(TabControl);

@@ -1,5 +1,7 @@
 #include "uMainWidgets.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
+#include <algorithm>
 
 namespace tarven {
 
@@ -118,6 +121,31 @@ void TImageView::paintEvent(QPaintEvent* event) {
   if (Picture.isNull()) return;
   QPainter painter(this);
   painter.drawImage(event->rect(), Picture, event->rect());
+}
+
+namespace {
+
+// Pixels the text takes: its advance, or its ink where that reaches further.
+int TextWidth(const QFont& font, const QString& text) {
+  const QFontMetrics fm(font);
+  return std::max(fm.horizontalAdvance(text), fm.boundingRect(text).right() + 1);
+}
+
+}  // namespace
+
+void SetFittedText(QLabel* label, const QString& text) {
+  QFont font = label->font();
+  font.setStretch(QFont::AnyStretch);
+  const int room = label->contentsRect().width();
+  int width = TextWidth(font, text);
+  // Narrower faces do not scale evenly: narrow step by step until it fits.
+  for (int stretch = 100; width > room && room > 0 && stretch > 1;) {
+    stretch = std::max(1, std::min(stretch - 1, stretch * room / width));
+    font.setStretch(stretch);
+    width = TextWidth(font, text);
+  }
+  if (font != label->font()) label->setFont(font);
+  label->setText(text);
 }
 
 QIcon TriangleGlyph(bool up, const QColor& color) {

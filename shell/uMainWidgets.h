@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <vector>
 
+class QLabel;
 class QTabBar;
 
 namespace tarven {
@@ -82,6 +83,10 @@ class TImageView : public QWidget {
 
 // "Tahoma" at pixelHeight; where Tahoma is missing a condensed face stands in.
 QFont TahomaFont(int pixelHeight);
+
+// Sets label's text whole within the label's width: a text wider than that
+// is shown in a narrower font.
+void SetFittedText(QLabel* label, const QString& text);
 
 // A 13 x 13 glyph of a triangle pointing up or down in color.
 QIcon TriangleGlyph(bool up, const QColor& color);

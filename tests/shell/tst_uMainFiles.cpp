@@ -1,12 +1,15 @@
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QMessageBox>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <cstring>
 #include <deque>
 #include <stdexcept>
 
+#include "ModalDialog.h"
 #include "ShellFixture.h"
 #include "uCommand.h"
 #include "uMainFiles.h"
@@ -86,6 +89,44 @@ TEST(FileNames, ForceExtensionReplacesOrAppends) {
 TEST(FileNames, FiltersBecomeQtNameFilters) {
   EXPECT_EQ(QtNameFilters("All File|*.jpg;*.png|BMP File|*.bmp"),
             (QStringList{"All File (*.jpg *.png)", "BMP File (*.bmp)"}));
+}
+
+// Each command's dialog title and filter, as the dialog is run.
+TEST_F(FileCommands, EachCommandRunsItsDialogWithItsTitleAndFilter) {
+  TMainFrm* f = Make();
+  const struct {
+    int page;
+    void (TMainFrm::*command)(QAction*);
+    const char* title;
+    const char* filter;
+    bool save;
+  } cases[] = {
+      {0, &TMainFrm::FileSTLoadExecute, "Load Sculped Prim Texture",
+       "All File|*.tga;*.bmp;*.jpg;*.png;*.obj;*.txt|BMP File|*.bmp|TGA File|*.tga|Blender TGA File|*.tga|"
+       "JPEG File|*.jpg|PNG File|*.png|OBJ File|*.obj|Template File|*.txt",
+       false},
+      {0, &TMainFrm::FileSTSaveExecute, "Save Sclpted Prim",
+       "TGA File|*.tga|OBJ File|*.obj|TARVEN Text File|*.txt|MIRVOSTAN Text File|*.txt|ZELK Text File|*.txt", true},
+      {0, &TMainFrm::FileTxLoadExecute, "Load Texture",
+       "All File|*.tga;*.bmp;*.jpg;*.png;*.psd|BMP File|*.bmp|TGA File|*.tga|JPEG File|*.jpg|PNG File|*.png|"
+       "Photoshop PSD File|*.psd",
+       false},
+      {0, &TMainFrm::ViewLoadBkgroundExecute, "Load TARVEN Background Picture",
+       "All File|*.jpg;*.png;*.bmp;*.gif;*.psd", false},
+      {1, &TMainFrm::ViewLoadBkgroundExecute, "Load MIRVOSTAN Background Picture",
+       "All File|*.jpg;*.png;*.bmp;*.gif;*.psd", false},
+      {3, &TMainFrm::ViewLoadBkgroundExecute, "Load ZELK Background Picture",
+       "All File|*.jpg;*.png;*.bmp;*.gif;*.psd", false},
+  };
+  for (const auto& c : cases) {
+    f->TabControl->Tabs()->setCurrentIndex(c.page);
+    calls.clear();
+    (f->*c.command)(nullptr);  // cancelled
+    ASSERT_EQ(calls.size(), 1u) << c.title;
+    EXPECT_EQ(calls[0].title, QLatin1String(c.title));
+    EXPECT_EQ(calls[0].filter, QLatin1String(c.filter)) << c.title;
+    EXPECT_EQ(calls[0].save, c.save) << c.title;
+  }
 }
 
 TEST_F(FileCommands, LoadReadsAMapAndRefreshesEverything) {
@@ -241,6 +282,39 @@ TEST_F(FileCommands, FailedMapSaveIsReportedByName) {
   EXPECT_TRUE(text.contains(Path("taken.tga"))) << text.toStdString();
 }
 
+// A reader that fails ends the command: the model, the mesh, the texture,
+// the status texts, the page and the undo ring stay as they were, also where
+// the reader had started to write the model.
+TEST_F(FileCommands, FailedLoadKeepsModelAndEverythingShown) {
+  TMainFrm* f = Make();
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.txt"));
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.obj"));
+  NewCtrlState(f->CS, 1);  // 64x16, off the default shape
+  ApplyAspectRatio(1);
+  f->CS.CP[7][3] = {0.5f, 0.5f, 0.5f};
+  f->ShowAspectRatio();
+  f->RefreshAfterEdit();
+  f->SetStatusText(1, "Sculped Prim:before.tga");
+  f->SetStatusText(2, "Texture:picture.png");
+  const auto before = std::make_unique<TSPCtrlState>(f->CS);
+  const QImage page = f->Image->Picture;
+  const uint64_t meshes = f->GLFreeForm1.MeshRevision, textures = f->GLFreeForm1.TextureRevision;
+  const int32_t p0 = f->UBuf.p0;
+  for (const char* name : {"gone.txt", "folder.txt", "gone.obj", "folder.obj"}) {
+    answers.push_back({Path(name), 1});
+    EXPECT_THROW(f->FileSTLoadExecute(nullptr), std::exception) << name;
+    EXPECT_EQ(std::memcmp(&f->CS, before.get(), sizeof(TSPCtrlState)), 0) << name;
+    EXPECT_EQ(Cols, 65) << name;
+    EXPECT_EQ(f->StatusText(0), "Aspect Ratio:64x16");
+    EXPECT_EQ(f->StatusText(1), "Sculped Prim:before.tga");
+    EXPECT_EQ(f->StatusText(2), "Texture:picture.png");
+    EXPECT_EQ(f->GLFreeForm1.MeshRevision, meshes);
+    EXPECT_EQ(f->GLFreeForm1.TextureRevision, textures);
+    EXPECT_EQ(f->Image->Picture, page);
+    EXPECT_EQ(f->UBuf.p0, p0);
+  }
+}
+
 TEST_F(FileCommands, FailedTextureLoadKeepsTexture) {
   TMainFrm* f = Make();
   const uint64_t textures = f->GLFreeForm1.TextureRevision;
@@ -324,6 +398,96 @@ TEST_F(FileCommands, TextKindsWriteTheirFormatAndLoadBackOnAnyPage) {
   EXPECT_EQ(f->page, 2);
   EXPECT_NE(f->Image->Picture.pixelColor(0, 0), QColor(Qt::black));
   EXPECT_EQ(f->StatusText(1), "Sculped Prim:shape5.txt");
+}
+
+// The platform's dialogs behind the commands: title, kinds, the first kind
+// at first use, the chosen kind reported back and kept for the next use.
+TEST_F(FileCommands, PlatformDialogsShowTheCommandsKindsAndKeepTheChosenOne) {
+  TMainFrm* f = CreateShown();
+  QFile old(Path("model.obj"));
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("old\n");
+  old.close();
+
+  // Away from Near: the warning, one line a sentence, and OK alone.
+  ViewLevel = 2;
+  QString text;
+  QMessageBox::StandardButtons buttons;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  test::WhenModal([&](QDialog* d) {
+    auto* box = qobject_cast<QMessageBox*>(d);
+    ASSERT_NE(box, nullptr);
+    text = box->text();
+    buttons = box->standardButtons();
+    icon = box->icon();
+    box->accept();
+  });
+  f->FileSTSaveExecute(nullptr);
+  EXPECT_EQ(text, "Level of Detail is not Near.\nPlease set View - Level of Detail to Near and check the global "
+                  "image of a sculpted Prim saved.");
+  EXPECT_EQ(buttons, QMessageBox::Ok);
+  EXPECT_EQ(icon, QMessageBox::Warning);
+  ViewLevel = 1;
+
+  struct TSeen {
+    QString title;
+    QStringList filters;
+    QString selected;
+    QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+    QFileDialog::FileMode fileMode = QFileDialog::ExistingFile;
+    bool confirms = true;
+  } seen;
+  // Looks at the dialog, then picks kind (none: cancels) and name.
+  auto answer = [&seen](const QString& kind, const QString& name) {
+    test::WhenModal([&seen, kind, name](QDialog* d) {
+      auto* dialog = qobject_cast<QFileDialog*>(d);
+      ASSERT_NE(dialog, nullptr);
+      seen = {dialog->windowTitle(), dialog->nameFilters(), dialog->selectedNameFilter(), dialog->acceptMode(),
+              dialog->fileMode(), !dialog->testOption(QFileDialog::DontConfirmOverwrite)};
+      if (kind.isEmpty()) {
+        dialog->reject();
+        return;
+      }
+      dialog->selectNameFilter(kind);
+      dialog->selectFile(name);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+  };
+
+  answer("OBJ File (*.obj)", Path("model.x"));
+  f->FileSTSaveExecute(nullptr);
+  EXPECT_EQ(seen.title, "Save Sclpted Prim");
+  EXPECT_EQ(seen.filters, (QStringList{"TGA File (*.tga)", "OBJ File (*.obj)", "TARVEN Text File (*.txt)",
+                                       "MIRVOSTAN Text File (*.txt)", "ZELK Text File (*.txt)"}));
+  EXPECT_EQ(seen.selected, "TGA File (*.tga)");
+  EXPECT_EQ(seen.mode, QFileDialog::AcceptSave);
+  EXPECT_FALSE(seen.confirms);
+  EXPECT_EQ(f->SaveDialog1.FilterIndex, 2);
+  EXPECT_EQ(f->SaveDialog1.FileName, Path("model.x"));
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));  // replaced without a question
+  EXPECT_NE(old.readAll(), QByteArray("old\n"));
+  old.close();
+
+  answer(QString(), QString());
+  f->FileSTSaveExecute(nullptr);
+  EXPECT_EQ(seen.selected, "OBJ File (*.obj)");
+
+  ASSERT_TRUE(SaveSculptMap(f->CS.CP, Path("map.tga")));
+  answer("Blender TGA File (*.tga)", Path("map.tga"));
+  f->FileSTLoadExecute(nullptr);
+  EXPECT_EQ(f->StatusText(1), "Sculped Prim:map.tga");
+  EXPECT_EQ(seen.title, "Load Sculped Prim Texture");
+  EXPECT_EQ(seen.filters.size(), 8);
+  EXPECT_EQ(seen.selected, "All File (*.tga *.bmp *.jpg *.png *.obj *.txt)");
+  EXPECT_EQ(seen.mode, QFileDialog::AcceptOpen);
+  EXPECT_EQ(seen.fileMode, QFileDialog::AnyFile);
+  EXPECT_EQ(f->OpenDialog1.FilterIndex, 4);
+  EXPECT_EQ(f->OpenDialog1.FileName, Path("map.tga"));
+
+  answer(QString(), QString());
+  f->FileTxLoadExecute(nullptr);
+  EXPECT_EQ(seen.title, "Load Texture");
+  EXPECT_EQ(seen.selected, "JPEG File (*.jpg)");  // index 4 carried over
 }
 
 }  // namespace

@@ -289,14 +289,22 @@ void PrintTo(const ReadoutCase& c, std::ostream* os) {
   *os << "page " << c.page << " zoom " << c.zoom << " at " << c.x << ", " << c.y;
 }
 
-class ProfileReadout : public ShellTest, public ::testing::WithParamInterface<ReadoutCase> {};
+class ProfileReadout : public ShellTest, public ::testing::WithParamInterface<ReadoutCase> {
+ protected:
+  // The window on the case's page and zoom, the pointer moved to its place.
+  TMainFrm* PointerAtTheCase() {
+    const ReadoutCase& c = GetParam();
+    TMainFrm* f = CreateShown();
+    Zoom = c.zoom;
+    f->TabControl->Tabs()->setCurrentIndex(c.page);
+    f->ImageMouseMove({}, c.x, c.y);
+    return f;
+  }
+};
 
 TEST_P(ProfileReadout, ShowsThePointerInThePagesScale) {
   const ReadoutCase& c = GetParam();
-  TMainFrm* f = CreateShown();
-  Zoom = c.zoom;
-  f->TabControl->Tabs()->setCurrentIndex(c.page);
-  f->ImageMouseMove({}, c.x, c.y);
+  TMainFrm* f = PointerAtTheCase();
   EXPECT_EQ(f->LBY->text(), QLatin1String(c.lby));
   EXPECT_EQ(f->LBZ->text(), QLatin1String(c.lbz));
   EXPECT_TRUE(f->LBY->isVisible());
@@ -316,6 +324,44 @@ INSTANTIATE_TEST_SUITE_P(Pages, ProfileReadout,
                            return "Page" + std::to_string(p.param.page) + "Zoom" + std::to_string(p.param.zoom) +
                                   "At" + std::to_string(p.param.x);
                          });
+
+// Dragged beyond the image the readouts grow wide. Each shows its whole text
+// within its room: from its designed left edge to the next one's.
+INSTANTIATE_TEST_SUITE_P(BeyondTheImage, ProfileReadout,
+                         ::testing::Values(ReadoutCase{0, 2, -24, 2032, "-12", "1016"},
+                                           ReadoutCase{0, 2, -2032, -24, "-1016", "-12"},
+                                           ReadoutCase{1, 2, 2540, -7680, "-1016", "4094"},
+                                           ReadoutCase{3, 2, 7680, -7680, "-3586", "-3840"},
+                                           ReadoutCase{0, 2, -20000, 20000, "-10000", "10000"}),
+                         [](const auto& p) { return "Case" + std::to_string(p.index); });
+
+TEST_P(ProfileReadout, KeepsToItsRoomAndShowsItsWholeText) {
+  TMainFrm* f = PointerAtTheCase();
+  // Designed left edges, anchored to the tab control's right edge.
+  const int dx = f->TabControl->width() - TTabControl::kDesignSize.width();
+  EXPECT_EQ(f->LBY->x(), 472 + dx);
+  EXPECT_EQ(f->LBZ->x(), 497 + dx);
+  EXPECT_LT(f->LBY->geometry().right(), f->LBZ->x());
+  EXPECT_LT(f->LBZ->geometry().right(), f->TabControl->width() - 1);
+  for (QLabel* l : {f->LBY, f->LBZ}) {
+    // Advance and ink within the label.
+    const QFontMetrics fm = l->fontMetrics();
+    EXPECT_LE(fm.horizontalAdvance(l->text()), l->contentsRect().width()) << l->text().toStdString();
+    EXPECT_LT(fm.boundingRect(l->text()).right(), l->contentsRect().width()) << l->text().toStdString();
+    // Drawn: the last glyph's ink lies in the label's right half.
+    const QImage shot = l->grab().toImage();
+    int inkRight = -1;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if (shot.pixelColor(x, y) != shot.pixelColor(0, 0)) inkRight = std::max(inkRight, x);
+    EXPECT_GT(inkRight, l->text().size() > 3 ? shot.width() / 2 : 0) << l->text().toStdString();
+  }
+  // Back within the image: the labels' own face again.
+  f->ImageMouseMove({}, 20, 20);
+  EXPECT_EQ(f->LBY->font().stretch(), f->LBX->font().stretch());
+  EXPECT_EQ(f->LBY->fontMetrics().horizontalAdvance(f->LBY->text()),
+            f->LBX->fontMetrics().horizontalAdvance(f->LBY->text()));
+}
 
 TEST_F(Gestures, LathePageReadoutFollowsThePointerWithoutAButton) {
   TMainFrm* f = CreateShown();

@@ -128,6 +128,23 @@ TEST_F(Keys, ReleasesReachTheWindowOnceFromEveryControl) {
   EXPECT_EQ(Pushes(f->UBuf, mark), 3);
 }
 
+// Two keys held together: both releases come without a press between them.
+TEST_F(Keys, ReleasesOfKeysHeldTogetherEachMoveOnce) {
+  TMainFrm* f = CreateShown();
+  TarvenSelectAll(f->CS);
+  auto expected = CopyOf(f->CS);
+  TarvenMove(*expected, -1, 0);
+  std::memcpy(expected->DP, expected->CP, sizeof expected->CP);
+  TarvenMove(*expected, 0, 1);
+  const int32_t mark = f->UBuf.p0;
+  QTest::keyPress(f->ScrollBox1, Qt::Key_Left);
+  QTest::keyPress(f->ScrollBox1, Qt::Key_Up);
+  QTest::keyRelease(f->ScrollBox1, Qt::Key_Left);
+  QTest::keyRelease(f->ScrollBox1, Qt::Key_Up);
+  EXPECT_EQ(Pushes(f->UBuf, mark), 2);
+  EXPECT_TRUE(SamePoints(f->CS.CP, expected->CP));
+}
+
 TEST_F(Keys, AutoRepeatedReleasesOtherWindowsAndTheMenuBarAreLeftAlone) {
   TMainFrm* f = CreateShown();
   TarvenSelectAll(f->CS);

@@ -26,10 +26,10 @@ namespace {
 using Wheel = ShellTest;
 
 // One wheel event of `delta` eighths of a degree at `at` (in target's pixels).
-void SendWheel(QWidget* target, QPoint at, int delta, QPoint angle = {}) {
+void SendWheel(QWidget* target, QPoint at, int delta, QPoint angle = {},
+               Qt::KeyboardModifiers mods = Qt::NoModifier) {
   if (angle.isNull()) angle = QPoint(0, delta);
-  QWheelEvent e(at, target->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                false);
+  QWheelEvent e(at, target->mapToGlobal(at), QPoint(), angle, Qt::NoButton, mods, Qt::NoScrollPhase, false);
   QApplication::sendEvent(target, &e);
 }
 
@@ -84,6 +84,19 @@ TEST_F(Wheel, AnywhereOnTheTwoDSideZooms) {
   EXPECT_EQ(f->SE1->value(), 1);  // the step edit does not take the wheel
   SendWheel(f->Image, QPoint(5, 5), 0, QPoint(120, 0));  // sideways: nothing
   EXPECT_EQ(Zoom, 4);
+}
+
+// The X11 platform hands the wheel over sideways while Alt is held; the
+// modifiers do not matter to the zoom.
+TEST_F(Wheel, WithAltHeldTheWheelStillZooms) {
+  TMainFrm* f = CreateShown();
+  SendWheel(f->Image, QPoint(5, 5), 0, QPoint(120, 0), Qt::AltModifier);
+  EXPECT_EQ(Zoom, 3);
+  SendWheel(f->Image, QPoint(5, 5), 0, QPoint(-120, 0), Qt::AltModifier | Qt::ControlModifier);
+  EXPECT_EQ(Zoom, 2);
+  SendWheel(ThreeDSide(f), QPoint(100, 100), 0, QPoint(120, 0), Qt::AltModifier);
+  EXPECT_FLOAT_EQ(f->GLCamera1.FocalLength, 102.0f);
+  EXPECT_EQ(Zoom, 2);
 }
 
 struct FocalCase {

@@ -104,8 +104,9 @@ void TMainFrm::FileSTSaveExecute(QAction*) {
   switch (SaveDialog1.FilterIndex) {
     case 1: {
       const QString name = ForceExtension(chosen, QStringLiteral(".tga"));
+      // The map writer answers false; the message names the file as the other writers' do.
       if (!SaveSculptMap(CS.CP, name))
-        throw std::runtime_error(QStringLiteral("Could not write %1").arg(name).toStdString());
+        throw std::runtime_error(QStringLiteral("Cannot write file \"%1\"").arg(name).toStdString());
       break;
     }
     case 2: SaveObj(CS, ForceExtension(chosen, QStringLiteral(".obj"))); break;

@@ -279,7 +279,7 @@ TEST_F(FileCommands, FailedMapSaveIsReportedByName) {
     text = QString::fromUtf8(e.what());
   }
   EXPECT_EQ(shown, 1);
-  EXPECT_TRUE(text.contains(Path("taken.tga"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QLatin1Char('"') + Path("taken.tga") + QLatin1Char('"'))) << text.toStdString();
 }
 
 // A reader that fails ends the command: the model, the mesh, the texture,
@@ -324,6 +324,26 @@ TEST_F(FileCommands, FailedTextureLoadKeepsTexture) {
   EXPECT_EQ(f->StatusText(2), "Texture:Initial Data");
   EXPECT_EQ(f->GLFreeForm1.TextureRevision, textures);
   EXPECT_EQ(f->GLFreeForm1.Texture, texture);
+}
+
+TEST_F(FileCommands, FailedBackgroundLoadKeepsThePagesPictureAndFlags) {
+  TMainFrm* f = Make();
+  QImage pic(64, 64, QImage::Format_RGB32);
+  pic.fill(qRgb(0, 0, 255));
+  ASSERT_TRUE(pic.save(Path("blue.png")));
+  f->TabControl->Tabs()->setCurrentIndex(1);
+  answers.push_back({Path("blue.png"), 0});
+  f->ViewLoadBkgroundExecute(nullptr);
+  ShowBackground[1] = false;
+  f->TabControlChange();
+  const QImage background = f->BitmapMirvostan, page = f->Image->Picture;
+
+  answers.push_back({Path("missing.png"), 0});
+  EXPECT_THROW(f->ViewLoadBkgroundExecute(nullptr), std::exception);
+  EXPECT_EQ(f->BitmapMirvostan, background);
+  EXPECT_FALSE(ShowBackground[1]);
+  EXPECT_TRUE(BackgroundLoaded[1]);
+  EXPECT_EQ(f->Image->Picture, page);
 }
 
 TEST_F(FileCommands, TextureLoadNamesThePicture) {

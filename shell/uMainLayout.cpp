@@ -27,7 +27,9 @@ namespace tarven {
 namespace {
 
 // Highlight white, a selected item on the button face, the unused part white.
-QMenuBar* NewMenuBar(QWidget* parent) {
+// A lone Alt key takes the keyboard into one bar only (altKeys): two bars
+// taking it at once would leave one holding the keys after Escape.
+QMenuBar* NewMenuBar(QWidget* parent, bool altKeys) {
   auto* bar = new QMenuBar(parent);
   bar->setNativeMenuBar(false);
   bar->setFont(TahomaFont(12));
@@ -36,18 +38,19 @@ QMenuBar* NewMenuBar(QWidget* parent) {
       "QMenuBar { spacing: 0px; background: white; }"
       "QMenuBar::item { background: transparent; border: 1px solid transparent; padding: 3px 6px; }"
       "QMenuBar::item:selected { background: white; border-color: palette(highlight); }"
-      "QMenuBar::item:pressed { background: palette(button); border-color: palette(mid); }"));
+      "QMenuBar::item:pressed { background: palette(button); border-color: palette(mid); }") +
+                     (altKeys ? QString() : QStringLiteral("QMenuBar { menubar-altkey-navigation: 0; }")));
   return bar;
 }
 
 // A side panel with its menu bar on top; returns the column the panel's content goes into.
-QVBoxLayout* NewPanel(const QString& name, QWidget*& panel, QMenuBar*& menuBar) {
+QVBoxLayout* NewPanel(const QString& name, QWidget*& panel, QMenuBar*& menuBar, bool altKeys) {
   panel = new QWidget;
   panel->setObjectName(name);
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  menuBar = NewMenuBar(panel);
+  menuBar = NewMenuBar(panel, altKeys);
   column->addWidget(menuBar);
   return column;
 }
@@ -75,7 +78,7 @@ void TMainFrm::CreateComponents() {
   setFont(TahomaFont(11));
 
   // The 3-D side.
-  QVBoxLayout* left = NewPanel(QStringLiteral("Panel1"), Panel1, ActionMainMenuBar1);
+  QVBoxLayout* left = NewPanel(QStringLiteral("Panel1"), Panel1, ActionMainMenuBar1, false);
   ViewStack = new QStackedWidget(Panel1);
   GLMessage = new QLabel(ViewStack);
   GLMessage->setAlignment(Qt::AlignCenter);
@@ -95,7 +98,7 @@ void TMainFrm::CreateComponents() {
   }
 
   // The 2-D side.
-  QVBoxLayout* right = NewPanel(QStringLiteral("Panel2"), Panel2, ActionMainMenuBar2);
+  QVBoxLayout* right = NewPanel(QStringLiteral("Panel2"), Panel2, ActionMainMenuBar2, true);
   TabControl = new TTabControl(Panel2);
   right->addWidget(TabControl, 1);
 

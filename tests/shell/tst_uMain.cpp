@@ -382,3 +382,21 @@ TEST_F(MainWindow, MenuBarsAreWhiteWhereNoMenuStands) {
 }
 
 }  // namespace
+
+namespace {
+
+// A lone Alt tap takes the keys into the page-side bar only; Escape gives
+// them back to the page, whose arrow keys then move points again.
+TEST_F(MainWindow, AltTapAndEscapeGiveTheKeysBackToThePage) {
+  TMainFrm* f = CreateShown();
+  QApplication::setActiveWindow(f);  // not waiting for the display's focus
+  f->ScrollBox1->setFocus();
+  ASSERT_TRUE(f->ScrollBox1->hasFocus());
+  QTest::keyClick(f->ScrollBox1, Qt::Key_Alt);
+  EXPECT_TRUE(f->ActionMainMenuBar2->hasFocus());
+  EXPECT_FALSE(f->ActionMainMenuBar1->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_TRUE(f->ScrollBox1->hasFocus());
+}
+
+}  // namespace

@@ -81,6 +81,9 @@ TPreview::TPreview(TFreeForm& form, TGLCamera& camera, QWidget* parent)
   QSurfaceFormat fmt = format();
   fmt.setDepthBufferSize(24);
   setFormat(fmt);
+  // The frame buffer keeps its picture between paints: a paint that would draw
+  // the same picture again (the window's first expose after the first resize) is skipped.
+  setUpdateBehavior(QOpenGLWidget::PartialUpdate);
   setMinimumSize(1, 1);
   form_.OnChanged = [this] { update(); };
 }
@@ -148,11 +151,17 @@ void TPreview::initializeGL() {
   vertexBuffer_.create();
   indexBuffer_.create();
   axisBuffer_.create();
+  // Positions, then unused texture coordinates: the axes feed the shader as
+  // the mesh does, so that a software GL builds one pipeline for both.
+  const float kNoTexCoords[kAxisVertices][2] = {};
   axisBuffer_.bind();
-  axisBuffer_.allocate(kAxisPoints, static_cast<int>(sizeof kAxisPoints));
+  axisBuffer_.allocate(static_cast<int>(sizeof kAxisPoints + sizeof kNoTexCoords));
+  axisBuffer_.write(0, kAxisPoints, static_cast<int>(sizeof kAxisPoints));
+  axisBuffer_.write(static_cast<int>(sizeof kAxisPoints), kNoTexCoords, static_cast<int>(sizeof kNoTexCoords));
   axisBuffer_.release();
   meshUploaded_ = false;
   textureUploaded_ = false;
+  drawn_.reset();
   glReady_ = true;
 }
 
@@ -175,6 +184,7 @@ void TPreview::ReleaseGLObjects() {
   program_.reset();
   indexCount_ = 0;
   vertexCount_ = 0;
+  drawn_.reset();
   glReady_ = false;
 }
 
@@ -241,7 +251,15 @@ void TPreview::UploadTexture() {
   texture_ = std::move(tex);
 }
 
+TPreview::TFrameKey TPreview::CurrentFrameKey() const {
+  const QSize pixels = size() * devicePixelRatio();
+  return {camera_.ProjectionMatrix(width(), height()) * camera_.ViewMatrix() * FrameMatrix(), pixels,
+          form_.MeshRevision, form_.TextureRevision};
+}
+
 void TPreview::paintGL() {
+  if (glReady_ && program_ && drawn_ && *drawn_ == CurrentFrameKey()) return;
+  drawn_.reset();
   glClearColor(128.0f / 255.0f, 128.0f / 255.0f, 128.0f / 255.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!glReady_ || !program_) return;
@@ -256,19 +274,25 @@ void TPreview::paintGL() {
   glFrontFace(GL_CCW);
   glCullFace(GL_BACK);
 
-  const QMatrix4x4 mvp =
-      camera_.ProjectionMatrix(width(), height()) * camera_.ViewMatrix() * FrameMatrix();
+  const TFrameKey key = CurrentFrameKey();
   program_->bind();
-  program_->setUniformValue("u_mvp", mvp);
+  program_->setUniformValue("u_mvp", key.mvp);
   program_->setUniformValue("u_texture", 0);
+  // Bound for the axes too: they then draw in the same state as the mesh.
+  if (texture_) {
+    glActiveTexture(GL_TEXTURE0);
+    texture_->bind(0);
+  }
   // The frame's axes first, so that the mesh's translucent parts show them.
   DrawAxes();
   DrawMesh();
+  if (texture_) texture_->release(0);
   program_->release();
 
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
+  drawn_ = key;
 }
 
 void TPreview::DrawAxes() {
@@ -277,13 +301,14 @@ void TPreview::DrawAxes() {
   axisBuffer_.bind();
   program_->enableAttributeArray(0);
   program_->setAttributeBuffer(0, GL_FLOAT, 0, 3);
-  program_->disableAttributeArray(1);
-  program_->setAttributeValue(1, 0.0f, 0.0f);
+  program_->enableAttributeArray(1);
+  program_->setAttributeBuffer(1, GL_FLOAT, static_cast<int>(sizeof kAxisPoints), 2);
   for (int i = 0; i < 6; ++i) {
     program_->setUniformValue("u_color", kAxisColors[i]);
     glDrawArrays(GL_LINES, 2 * i, 2);
   }
   program_->disableAttributeArray(0);
+  program_->disableAttributeArray(1);
   axisBuffer_.release();
 }
 
@@ -291,8 +316,6 @@ void TPreview::DrawMesh() {
   if (indexCount_ == 0) return;
   glEnable(GL_CULL_FACE);
   if (texture_) {
-    glActiveTexture(GL_TEXTURE0);
-    texture_->bind(0);
     program_->setUniformValue("u_textured", true);
   } else {
     program_->setUniformValue("u_textured", false);
@@ -309,7 +332,6 @@ void TPreview::DrawMesh() {
   program_->disableAttributeArray(0);
   program_->disableAttributeArray(1);
   vertexBuffer_.release();
-  if (texture_) texture_->release(0);
 }
 
 }  // namespace tarven

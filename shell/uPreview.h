@@ -4,10 +4,13 @@
 
 #include <QOpenGLBuffer>
 #include <QOpenGLFunctions>
+#include <QMatrix4x4>
 #include <QOpenGLWidget>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "uCamera.h"
 #include "uFreeForm.h"
@@ -58,6 +61,15 @@ class TPreview : public QOpenGLWidget, protected QOpenGLFunctions {
   void DrawAxes();
   void DrawMesh();
   void ReleaseGLObjects();
+  // What a frame shows: the same key draws the same picture.
+  struct TFrameKey {
+    QMatrix4x4 mvp;
+    QSize size;
+    uint64_t meshRevision = 0;
+    uint64_t textureRevision = 0;
+    bool operator==(const TFrameKey&) const = default;
+  };
+  TFrameKey CurrentFrameKey() const;
 
   TFreeForm& form_;
   TGLCamera& camera_;
@@ -70,6 +82,8 @@ class TPreview : public QOpenGLWidget, protected QOpenGLFunctions {
   int vertexCount_ = 0;
   uint64_t meshRevision_ = 0;
   uint64_t textureRevision_ = 0;
+  // Key of the picture in the frame buffer; unset when the buffer holds none.
+  std::optional<TFrameKey> drawn_;
   bool meshUploaded_ = false;
   bool textureUploaded_ = false;
   bool glReady_ = false;

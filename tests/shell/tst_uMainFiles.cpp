@@ -56,6 +56,12 @@ class FileCommands : public tarven::test::ShellTest {
     return f;
   }
   QString Path(const QString& name) const { return dir.filePath(name); }
+  // A picture of one colour saved as name in the test's folder.
+  bool SavePicture(const QString& name, QSize size, QRgb color) const {
+    QImage pic(size, QImage::Format_RGB32);
+    pic.fill(color);
+    return pic.save(Path(name));
+  }
 
   QTemporaryDir dir;
   std::deque<TAnswer> answers;
@@ -328,9 +334,7 @@ TEST_F(FileCommands, FailedTextureLoadKeepsTexture) {
 
 TEST_F(FileCommands, FailedBackgroundLoadKeepsThePagesPictureAndFlags) {
   TMainFrm* f = Make();
-  QImage pic(64, 64, QImage::Format_RGB32);
-  pic.fill(qRgb(0, 0, 255));
-  ASSERT_TRUE(pic.save(Path("blue.png")));
+  ASSERT_TRUE(SavePicture("blue.png", QSize(64, 64), qRgb(0, 0, 255)));
   f->TabControl->Tabs()->setCurrentIndex(1);
   answers.push_back({Path("blue.png"), 0});
   f->ViewLoadBkgroundExecute(nullptr);
@@ -348,9 +352,7 @@ TEST_F(FileCommands, FailedBackgroundLoadKeepsThePagesPictureAndFlags) {
 
 TEST_F(FileCommands, TextureLoadNamesThePicture) {
   TMainFrm* f = Make();
-  QImage pic(40, 30, QImage::Format_RGB32);
-  pic.fill(qRgb(10, 200, 30));
-  ASSERT_TRUE(pic.save(Path("green.png")));
+  ASSERT_TRUE(SavePicture("green.png", QSize(40, 30), qRgb(10, 200, 30)));
   const int32_t p1 = f->UBuf.p1;
   answers.push_back({Path("green.png"), 0});
   f->FileTxLoadExecute(nullptr);
@@ -361,9 +363,7 @@ TEST_F(FileCommands, TextureLoadNamesThePicture) {
 
 TEST_F(FileCommands, BackgroundsBelongToTheirPage) {
   TMainFrm* f = Make();
-  QImage pic(100, 50, QImage::Format_RGB32);
-  pic.fill(qRgb(0, 0, 255));
-  ASSERT_TRUE(pic.save(Path("blue.png")));
+  ASSERT_TRUE(SavePicture("blue.png", QSize(100, 50), qRgb(0, 0, 255)));
   const int32_t p1 = f->UBuf.p1;
 
   f->TabControl->Tabs()->setCurrentIndex(2);  // no background on the "Bitmap" page

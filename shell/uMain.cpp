@@ -11,6 +11,8 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include <memory>
+
 #include "uCommand.h"
 #include "uMainWidgets.h"
 #include "uMesh.h"
@@ -180,6 +182,23 @@ void TMainFrm::RefreshAfterEdit() {
   DrawPage();
   RefreshMesh(CS, GLFreeForm1);
   UBufPush(UBuf, CS);
+}
+
+bool TMainFrm::ChangeModelOrKeep(const std::function<bool()>& change) {
+  const auto before = std::make_unique<TSPCtrlState>(CS);
+  bool ok = false;
+  try {
+    ok = change();
+  } catch (...) {
+    CS = *before;
+    ApplyAspectRatio(CS.AR);
+    throw;
+  }
+  if (!ok) {
+    CS = *before;
+    ApplyAspectRatio(CS.AR);
+  }
+  return ok;
 }
 
 void TMainFrm::ResetTexture() {

@@ -73,6 +73,9 @@ class TMainFrm : public QMainWindow {
   void NewShape(int32_t ar);
   // End of an edit: redraw the page, RefreshMesh, UBufPush.
   void RefreshAfterEdit();
+  // Runs change on CS. When it returns false or throws (the exception passes
+  // on), CS and the grid variables are put back as they were before.
+  bool ChangeModelOrKeep(const std::function<bool()>& change);
   // Grid texture on the mesh; panel 2 "Texture:Initial Data".
   void ResetTexture();
 

@@ -3,7 +3,6 @@
 // (mesh, status texts, redraw, undo step) do not run.
 #include <QAction>
 #include <QFileInfo>
-#include <memory>
 #include <stdexcept>
 
 #include "uEditorCanvas.h"
@@ -73,8 +72,7 @@ void TMainFrm::LoadShapeFile(const QString& FileName, bool BlenderMode) {
   // A reader that fails may have written part of the model (the text loader
   // starts from the default shape): the model goes back to what the page,
   // the mesh and the undo ring still show.
-  const auto before = std::make_unique<TSPCtrlState>(CS);
-  try {
+  ChangeModelOrKeep([&] {
     if (ext == QLatin1String(".TGA") || ext == QLatin1String(".PNG") || ext == QLatin1String(".BMP") ||
         ext == QLatin1String(".JPG"))
       LoadSculptMap(CS, FileName, BlenderMode);
@@ -82,11 +80,8 @@ void TMainFrm::LoadShapeFile(const QString& FileName, bool BlenderMode) {
       LoadObj(CS, FileName);
     else if (ext == QLatin1String(".TXT"))
       LoadTemplateText(CS.CP, FileName);
-  } catch (...) {
-    CS = *before;
-    ApplyAspectRatio(CS.AR);
-    throw;
-  }
+    return true;
+  });
   RefreshMesh(CS, GLFreeForm1);
   SetStatusText(1, QStringLiteral("Sculped Prim:") + NamePart(FileName));
   ShowAspectRatio();

@@ -83,18 +83,7 @@ void TMainFrm::PluginExecute(QAction* Sender) {
 
   // A run that does not end with true leaves the model as it was, also when
   // the plug-in wrote part of it before it refused or failed.
-  const auto before = std::make_unique<TSPCtrlState>(CS);
-  bool ok = false;
-  try {
-    ok = pluginExec(this, &CS) != 0;
-  } catch (...) {
-    CS = *before;
-    throw;
-  }
-  if (!ok) {
-    CS = *before;
-    return;
-  }
+  if (!ChangeModelOrKeep([&] { return pluginExec(this, &CS) != 0; })) return;
   ApplyAspectRatio(CS.AR);
   ResetTexture();
   ClampPoints(CS.CP);

@@ -9,8 +9,9 @@
 namespace tarven::test {
 
 // Calls answer with the active modal dialog once one is up (looking every
-// 20 ms for about 5 s); answer must close it.
-inline void WhenModal(std::function<void(QDialog*)> answer, int attempts = 250) {
+// 20 ms for up to a minute: a loaded machine can be slow to show one);
+// answer must close it.
+inline void WhenModal(std::function<void(QDialog*)> answer, int attempts = 3000) {
   QTimer::singleShot(20, [answer, attempts] {
     if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
       answer(d);

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <stdexcept>
 
+#include "ModalDialog.h"
 #include "uCommand.h"
 #include "uProgram.h"
 
@@ -19,16 +20,14 @@ struct SeenBox {
 };
 
 // Closes the next modal message box once it is up and records what it said.
-void CloseNextMessageBox(SeenBox& seen, int attempts = 250) {
-  QTimer::singleShot(20, [&seen, attempts] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+void CloseNextMessageBox(SeenBox& seen) {
+  test::WhenModal([&seen](QDialog* d) {
+    if (auto* box = qobject_cast<QMessageBox*>(d)) {
       seen.title = box->windowTitle();
       seen.text = box->text();
       ++seen.count;
-      box->accept();
-    } else if (attempts > 0) {
-      CloseNextMessageBox(seen, attempts - 1);
     }
+    d->accept();
   });
 }
 

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ModalDialog.h"
 #include "ShellFixture.h"
 #include "uMainWidgets.h"
 #include "uPointGrid.h"
@@ -38,15 +39,13 @@ std::vector<QWidget*> BitmapPageControls(TMainFrm* f) {
 QColor TextColor(QWidget* w) { return w->palette().color(QPalette::WindowText); }
 
 // Accepts the next modal message box once it is up; counts and keeps its text.
-void AcceptNextMessageBox(int& count, QString& text, int attempts = 250) {
-  QTimer::singleShot(20, [&count, &text, attempts] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+void AcceptNextMessageBox(int& count, QString& text) {
+  test::WhenModal([&count, &text](QDialog* d) {
+    if (auto* box = qobject_cast<QMessageBox*>(d)) {
       text = box->text();
       ++count;
-      box->accept();
-    } else if (attempts > 0) {
-      AcceptNextMessageBox(count, text, attempts - 1);
     }
+    d->accept();
   });
 }
 

@@ -436,7 +436,11 @@ TEST_F(FileCommands, PlatformDialogsShowTheCommandsKindsAndKeepTheChosenOne) {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   test::WhenModal([&](QDialog* d) {
     auto* box = qobject_cast<QMessageBox*>(d);
-    ASSERT_NE(box, nullptr);
+    if (box == nullptr) {  // closed all the same, so the test goes on
+      ADD_FAILURE() << "not a message box";
+      d->reject();
+      return;
+    }
     text = box->text();
     buttons = box->standardButtons();
     icon = box->icon();
@@ -461,7 +465,11 @@ TEST_F(FileCommands, PlatformDialogsShowTheCommandsKindsAndKeepTheChosenOne) {
   auto answer = [&seen](const QString& kind, const QString& name) {
     test::WhenModal([&seen, kind, name](QDialog* d) {
       auto* dialog = qobject_cast<QFileDialog*>(d);
-      ASSERT_NE(dialog, nullptr);
+      if (dialog == nullptr) {
+        ADD_FAILURE() << "not a file dialog";
+        d->reject();
+        return;
+      }
       seen = {dialog->windowTitle(), dialog->nameFilters(), dialog->selectedNameFilter(), dialog->acceptMode(),
               dialog->fileMode(), !dialog->testOption(QFileDialog::DontConfirmOverwrite)};
       if (kind.isEmpty()) {

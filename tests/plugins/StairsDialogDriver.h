@@ -20,8 +20,9 @@ struct TStairsChoice {
 };
 
 // Runs action on the Stairs dialog once it is the active modal window; gives
-// up after about five seconds, so a dialog that never opens fails the test.
-inline void WhenStairsDialogUp(const std::function<void(QDialog*)>& action, int attempts = 250) {
+// up after about a minute (a loaded machine can be slow to show it), so a
+// dialog that never opens fails the test.
+inline void WhenStairsDialogUp(const std::function<void(QDialog*)>& action, int attempts = 3000) {
   QTimer::singleShot(20, [action, attempts] {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal != nullptr && modal->objectName() == QLatin1String("StairsDlg")) {

@@ -25,6 +25,10 @@ std::unique_ptr<TSPCtrlState> PreparePage(int column, int row);
 // by the program so far; -1 in a sanitizer build, which keeps its own allocator.
 long HeapAllocations();
 
+// Whether HeapAllocations sees the allocations of Qt and of operator new;
+// the figures are printed only then.
+bool AllocationsCounted();
+
 // One drag step an iteration: move(DX, DY) back and forth over 20 steps,
 // then draw(); SnapGrid is snap meanwhile. Sets the counter "allocs" to the
 // heap allocations per step where they are counted.

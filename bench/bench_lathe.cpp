@@ -2,7 +2,7 @@
 // with the snap grid of step 4, against one QImage::fill of the same
 // 2,040-pixel image, measured in one run of interleaved repetitions; main
 // prints min, median and max of the ratios (goals: at most 1.5, with the grid
-// at most 1.8) and the heap allocations per step.
+// at most 1.8) and the heap allocations per step (goal: none).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   return bench::RunEditorBenchmarks(
       argc, argv,
       [](const bench::RatioReporter& r) {
-        bench::PrintDragSteps(r, "Lathe", "lathe");
+        bench::PrintDragSteps(r, "Lathe", "lathe", "goal 0");
         bench::PrintRatios(r, "white image plus painted silhouette / fill", "BM_PrepareAndSilhouette", "BM_Fill",
                            "no goal set");
         bench::PrintRatios(r, "ground and silhouette in one pass / fill", "BM_GroundFilled", "BM_Fill",

@@ -73,22 +73,6 @@ TPenBrush PenBrush(const QColor& colour) {
 
 }  // namespace
 
-QPen OnePixelPen(const QColor& colour) { return PenBrush(colour).pen; }
-
-void DrawPolyline(QPainter& painter, const QPoint* pts, int n, const QColor& colour) {
-  const TPenBrush style = PenBrush(colour);
-  painter.setPen(style.pen);
-  for (int k = 0; k + 1 < n; ++k) {
-    const QPoint a = pts[k], b = pts[k + 1];
-    if (a.x() == b.x() || a.y() == b.y())
-      painter.fillRect(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                             QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
-                       style.brush);
-    else
-      painter.drawLine(a, b);
-  }
-}
-
 void DrawLineOpen(QPainter& painter, QPoint a, QPoint b, const QColor& colour) {
   if (a == b) return;
   if (a.y() == b.y()) {

@@ -107,15 +107,6 @@ void DrawSnapGrid(QPainter& painter, int32_t size);
 // The same lines, for the ground pass of PrepareEditorImageFilled.
 TGroundLines SnapGridLines();
 
-// A one-pixel pen of the colour; those of the pages' own colours are shared,
-// not made anew.
-QPen OnePixelPen(const QColor& colour);
-
-// A 1-pixel polyline through n points, both ends of each segment included.
-// Vertical and horizontal segments are filled as 1-pixel rectangles: the
-// same pixels as the stroked line, without the per-row cost of the stroker.
-void DrawPolyline(QPainter& painter, const QPoint* pts, int n, const QColor& colour);
-
 // A 1-pixel line from a towards b that leaves out b itself.
 void DrawLineOpen(QPainter& painter, QPoint a, QPoint b, const QColor& colour);
 

@@ -1,9 +1,5 @@
 #include "uSculptedTarven.h"
 
-#include <QBrush>
-#include <QColor>
-#include <QPainter>
-#include <QPen>
 #include <QPolygon>
 #include <QRect>
 #include <algorithm>
@@ -12,6 +8,7 @@
 #include <numbers>
 
 #include "uEditorCanvas.h"
+#include "uPenRaster.h"
 #include "uProfilePage.h"
 #include "uReg.h"
 
@@ -180,21 +177,19 @@ void TarvenDraw(const TSPCtrlState& cs, QImage& image, const QImage& background)
   TGroundLines lines = SnapGridLines();
   lines.axisX = 127 * z;
   lines.axisColour = qRgb(0, 0, 0);
-  const QColor silhouette(0xEE, 0xEE, 0xEE);
+  const QRgb silhouette = qRgb(0xEE, 0xEE, 0xEE);
   const int32_t size =
-      PrepareEditorImageFilled(image, ShowBackground[kLathePage], background, outline, silhouette.rgb(), lines);
+      PrepareEditorImageFilled(image, ShowBackground[kLathePage], background, outline, silhouette, lines);
   if (size <= 0 || image.isNull()) return;  // no zoom, no image to paint on
 
-  QPainter painter(&image);
   // The silhouette's outline in the same grey. Its right half is the
   // profile, which is drawn black on top further down, so only the mirrored
   // half of the outline is stroked here: the same pixels, half the strokes.
   const QPoint closing[2] = {outline.point(2 * inner + 1), outline.point(0)};
-  DrawPolyline(painter, outline.constData() + inner + 1, inner + 1, silhouette);
-  DrawPolyline(painter, closing, 2, silhouette);
+  RasterPenPolyline(image, outline.constData() + inner + 1, inner + 1, silhouette);
+  RasterPenPolyline(image, closing, 2, silhouette);
   // The grid and the axis lie above the outline: they are put back where its
-  // segments crossed them. The raster painter draws straight into the
-  // image's memory, so this needs no second painter.
+  // segments crossed them.
   for (int k = inner + 1; k <= 2 * inner + 1; ++k) {
     const QPoint a = outline.point(k), b = outline.point(k == 2 * inner + 1 ? 0 : k + 1);
     DrawGroundLines(image, lines,
@@ -207,14 +202,11 @@ void TarvenDraw(const TSPCtrlState& cs, QImage& image, const QImage& background)
   const QPoint topPole = outline.point(inner + 1);
   const bool poleOnImage = image.rect().contains(topPole);
   const QRgb underPole = poleOnImage ? image.pixel(topPole) : 0;
-  DrawPolyline(painter, outline.constData(), inner + 2, Qt::black);
-  if (poleOnImage) {
-    painter.setPen(OnePixelPen(QColor::fromRgb(underPole)));
-    painter.drawPoint(topPole);
-  }
+  RasterPenPolyline(image, outline.constData(), inner + 2, qRgb(0, 0, 0));
+  if (poleOnImage) image.setPixel(topPole, underPole);
 
   ForShownRows([&](int j) {
-    DrawPointMark(painter, outline.point(j == top ? inner + 1 : j / v), j, cs.SP[0][j] != 0);
+    RasterPenMark(image, outline.point(j == top ? inner + 1 : j / v), j, cs.SP[0][j] != 0);
   });
 }
 

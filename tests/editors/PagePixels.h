@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QRgb>
+#include <string>
 
 namespace tarven::test {
 
@@ -26,6 +27,15 @@ inline bool InColumn(const QImage& img, int x, int y0, int y1, QRgb colour) {
   for (int y = y0; y <= y1; ++y)
     if (Px(img, x, y) == colour) return true;
   return false;
+}
+
+// First differing pixel as text, for the failure message.
+inline std::string FirstDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return "sizes differ";
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) return "at " + std::to_string(x) + "," + std::to_string(y);
+  return "none";
 }
 
 }  // namespace tarven::test

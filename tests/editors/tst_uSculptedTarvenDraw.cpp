@@ -262,15 +262,6 @@ QImage PaintedGround(const QPolygon& polygon, QRgb fill) {
   return img;
 }
 
-// First differing pixel as text, for the failure message.
-std::string FirstDifference(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return "sizes differ";
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      if (a.pixel(x, y) != b.pixel(x, y)) return "at " + std::to_string(x) + "," + std::to_string(y);
-  return "none";
-}
-
 }  // namespace
 
 class LatheGroundFill : public LatheTableFixture<int> {};

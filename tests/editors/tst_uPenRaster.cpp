@@ -1,0 +1,141 @@
+// The painter's one-pixel lines and the page marks written without a painter:
+// every pixel compared with what QPainter itself draws.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "PagePixels.h"
+#include "SettingsDefaults.h"
+#include "uPenRaster.h"
+#include "uProfilePage.h"
+#include "uReg.h"
+
+using namespace tarven;
+using namespace tarven::test;
+
+namespace {
+
+QImage Ground(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(0xff204060u);
+  return img;
+}
+
+std::string Text(QPoint p) { return "(" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ")"; }
+
+}  // namespace
+
+class PenRaster : public ::testing::Test {
+ protected:
+  void TearDown() override { ResetSettingsVariables(); }
+};
+
+// Random lines of every slope, short and long, with ends on, near, beyond
+// and far beyond the image, on square and oblong images: the same pixels as
+// the painter's drawLine with the polyline's pen.
+TEST_F(PenRaster, LinesMatchThePainter) {
+  std::mt19937 rng(20261216u);
+  const int far = 1 << 24;
+  int compared = 0;
+  for (auto [w, h] : {std::pair{255, 255}, std::pair{510, 510}, std::pair{97, 31}, std::pair{20, 300},
+                      std::pair{2040, 2040}}) {
+    QImage painted = Ground(w, h), raster = Ground(w, h);
+    QPainter painter(&painted);
+    painter.setPen(QPen(QColor(0, 0, 0), 1));
+    std::uniform_int_distribution<int> kind(0, 5), near(-40, 40), jitter(-3, 3);
+    std::uniform_int_distribution<int> xs(-w / 2, w + w / 2), ys(-h / 2, h + h / 2);
+    std::uniform_int_distribution<int> huge(-far, far);
+    auto end = [&](QPoint from) {
+      switch (kind(rng)) {
+        case 0: return QPoint(xs(rng), ys(rng));
+        case 1: return from + QPoint(near(rng), near(rng));  // short, any slope
+        case 2: return from + QPoint(jitter(rng), near(rng));  // steep
+        case 3: return QPoint(huge(rng), huge(rng));
+        case 4: return QPoint(jitter(rng) + (jitter(rng) < 0 ? -1 : w), ys(rng));  // at the sides
+        default: return QPoint(xs(rng), jitter(rng) + (jitter(rng) < 0 ? -1 : h));
+      }
+    };
+    for (int round = 0; round < 150; ++round) {
+      // Lines drawn on top of each other: a wrong pixel of one stays visible.
+      for (int k = 0; k < 40; ++k) {
+        const QPoint a = end(QPoint(xs(rng), ys(rng))), b = end(a);
+        const QRgb colour = qRgb(k * 6, 255 - k * 6, round % 256);
+        painter.setPen(QPen(QColor::fromRgb(colour), 1));
+        painter.drawLine(a, b);
+        RasterPenLine(raster, a, b, colour);
+        if (painted != raster) {
+          painter.end();
+          FAIL() << w << "x" << h << " line " << Text(a) << "-" << Text(b) << ": "
+                 << FirstDifference(raster, painted);
+        }
+        ++compared;
+      }
+    }
+  }
+  EXPECT_EQ(compared, 5 * 150 * 40);
+}
+
+// A polyline is its segments in turn, corners drawn twice.
+TEST_F(PenRaster, PolylineDrawsEverySegment) {
+  QImage img = Ground(40, 30);
+  const QPoint pts[] = {{2, 2}, {30, 9}, {30, 25}, {5, 20}, {5, 20}, {2, 2}};
+  RasterPenPolyline(img, pts, 6, qRgb(255, 0, 0));
+  QImage painted = Ground(40, 30);
+  QPainter painter(&painted);
+  painter.setPen(QPen(Qt::red, 1));
+  for (int k = 0; k + 1 < 6; ++k) painter.drawLine(pts[k], pts[k + 1]);
+  painter.end();
+  EXPECT_EQ(img, painted) << FirstDifference(img, painted);
+  EXPECT_GT(CountColour(img, kRed), 28 + 16 + 25);
+}
+
+// Marks of both shapes, selected or not, for the pointer sizes of the
+// settings and past them, at every position where a mark meets or nears a
+// side or a corner of the image, and far off it: the pixels of
+// DrawPointMark. (The painter cuts a square's outline at the image's sides,
+// which changes its corners.)
+TEST_F(PenRaster, MarksMatchThePainter) {
+  int compared = 0;
+  for (int p : {-2, 0, 1, 2, 3, 4, 5, 7, 8, 13, 20, 24, 600}) {
+    PointerSize = p;
+    const int w = 45, h = 37, reach = std::min(std::abs(p), 30) + 3;
+    QImage painted = Ground(w, h), raster = Ground(w, h);
+    QPainter painter(&painted);
+    std::string failure;
+    auto mark = [&](QPoint c) {
+      for (int row : {6, 7, 8, 9})
+        for (bool selected : {false, true}) {
+          DrawPointMark(painter, c, row, selected);
+          RasterPenMark(raster, c, row, selected);
+          if (failure.empty() && painted != raster)
+            failure = "row " + std::to_string(row) + " at " + Text(c) + (selected ? " selected" : "") + ": " +
+                      FirstDifference(raster, painted);
+          ++compared;
+        }
+    };
+    for (int y = -reach; y < h + reach; ++y)
+      for (int x = -reach; x < w + reach; ++x)
+        if (x <= reach || y <= reach || x >= w - 1 - reach || y >= h - 1 - reach) mark(QPoint(x, y));
+    mark(QPoint(1 << 24, -(1 << 24)));
+    mark(QPoint(-(1 << 24), h / 2));
+    ASSERT_TRUE(failure.empty()) << "pointer " << p << " " << failure;
+  }
+  EXPECT_GT(compared, 100000);
+}
+
+// The shapes are made anew when the pointer size changes.
+TEST_F(PenRaster, MarkFollowsThePointerSize) {
+  QImage img = Ground(40, 40);
+  PointerSize = 2;
+  RasterPenMark(img, QPoint(20, 20), 16, true);
+  EXPECT_EQ(CountColour(img, kRed), 16);
+  PointerSize = 5;
+  RasterPenMark(img, QPoint(20, 20), 16, true);
+  EXPECT_EQ(CountColour(img, kRed), 100);
+}

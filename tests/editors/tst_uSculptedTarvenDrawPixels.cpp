@@ -1,0 +1,140 @@
+// The lathe page drawn without a painter gives, pixel for pixel, the page as
+// the painter drew it: outline and profile with QPainter lines, marks with
+// DrawPointMark. Random models, grids and settings.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+#include <QRect>
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "LatheFixture.h"
+#include "PagePixels.h"
+#include "uProfilePage.h"
+
+using namespace tarven;
+using namespace tarven::test;
+
+namespace {
+
+// One-pixel polyline with the painter: straight segments as filled
+// rectangles, others as lines, both ends included.
+void PaintPolyline(QPainter& painter, const QPoint* pts, int n, const QColor& colour) {
+  painter.setPen(QPen(colour, 1));
+  for (int k = 0; k + 1 < n; ++k) {
+    const QPoint a = pts[k], b = pts[k + 1];
+    if (a.x() == b.x() || a.y() == b.y())
+      painter.fillRect(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                             QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
+                       colour);
+    else
+      painter.drawLine(a, b);
+  }
+}
+
+// The lathe page as drawn with a painter, layer by layer: the ground, the
+// silhouette's mirrored outline in grey, the grid and axis again over it,
+// the black profile leaving out the top pole, the marks.
+void PaintedLathePage(const TSPCtrlState& cs, QImage& image, const QImage& background) {
+  const int32_t z = Zoom;
+  QPolygon side;  // the shown rows, bottom to top
+  ForShownRows([&](int j) {
+    const TVector3f& p = cs.CP[0][j];
+    const TScreenPoint s = ClampScreen(TarvenScreenX(p.x, p.y), CoordToScreen(p.z));
+    side << QPoint(s.x, s.y);
+  });
+  QPolygon outline = side;
+  for (qsizetype k = side.size() - 2; k >= 1; --k) outline << QPoint(254 * z - side[k].x(), side[k].y());
+  TGroundLines lines = SnapGridLines();
+  lines.axisX = 127 * z;
+  lines.axisColour = qRgb(0, 0, 0);
+  const QColor grey(0xEE, 0xEE, 0xEE);
+  if (PrepareEditorImageFilled(image, ShowBackground[0], background, outline, grey.rgb(), lines) <= 0 ||
+      image.isNull())
+    return;
+
+  QPainter painter(&image);
+  QPolygon mirrored(outline.mid(side.size() - 1));
+  mirrored << outline[0];
+  PaintPolyline(painter, mirrored.constData(), static_cast<int>(mirrored.size()), grey);
+  DrawGroundLines(image, lines, image.rect());
+  const QPoint pole = side.last();
+  const QRgb underPole = image.rect().contains(pole) ? image.pixel(pole) : 0;
+  PaintPolyline(painter, side.constData(), static_cast<int>(side.size()), Qt::black);
+  if (image.rect().contains(pole)) {
+    painter.setPen(QPen(QColor::fromRgb(underPole), 1));
+    painter.drawPoint(pole);
+  }
+  int k = 0;
+  ForShownRows([&](int j) { DrawPointMark(painter, side[k++], j, cs.SP[0][j] != 0); });
+}
+
+}  // namespace
+
+class LatheDrawPixels : public LatheFixture {};
+
+// Every aspect ratio and zoom, levels of detail, snap grids, pointer sizes,
+// with and without a background picture; profiles of random points, some on
+// and beyond the image's sides, on the axis, or thrown far off, and random
+// selections.
+TEST_F(LatheDrawPixels, SamePixelsAsThePainter) {
+  std::mt19937 rng(4242u);
+  QImage picture(512, 512, QImage::Format_RGB32);
+  for (int y = 0; y < 512; ++y)
+    for (int x = 0; x < 512; ++x) picture.setPixel(x, y, qRgb(x / 2, y / 2, (x ^ y) & 255));
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f), wide(-1.6f, 1.6f);
+  std::uniform_int_distribution<int> pick(0, 99);
+  const float inf = std::numeric_limits<float>::infinity();
+  QImage fast, painted;
+  int compared = 0;
+  for (int round = 0; round < 280; ++round) {
+    Reset(round % 7);
+    Zoom = 1 + round % 8;
+    ViewLevel = std::array{1, 1, 2, 4, 3}[static_cast<size_t>(pick(rng) % 5)];
+    SnapGrid = std::array{0, 0, 1, 4, 8, 3}[static_cast<size_t>(pick(rng) % 6)];
+    PointerSize = 1 + pick(rng) % 20;
+    ShowBackground[0] = pick(rng) < 25;
+    for (int j = 0; j < Rows; ++j) {
+      TVector3f& p = cs.CP[0][j];
+      const int kind = pick(rng);
+      if (kind < 30) {
+        p = {unit(rng), unit(rng), unit(rng)};  // anywhere on the page
+      } else if (kind < 55) {
+        // Its mark on, across or just past the right, top or bottom side.
+        const int size = 255 * Zoom, reach = PointerSize + 3;
+        std::uniform_int_distribution<int> by(-reach, reach);
+        auto unitOf = [&](int pixel) { return (static_cast<float>(pixel) / Zoom - 127.0f) / 127.0f; };
+        const int x = pick(rng) < 60 ? size - 1 + by(rng) : size / 2 + pick(rng) * Zoom;
+        const int y = pick(rng) < 70 ? (pick(rng) % 2 == 0 ? 0 : size - 1) + by(rng) : pick(rng) * 2 * Zoom;
+        p = {unitOf(x), 0.0f, unitOf(y)};
+      } else if (kind < 70) {
+        p = {wide(rng), 0.0f, wide(rng)};  // past the page's sides
+      } else if (kind < 80) {
+        // Radius 1 (right side at 254 * Zoom) or the axis, height at an end.
+        p = {pick(rng) % 2 == 0 ? 1.0f : 0.0f, 0.0f, pick(rng) % 2 == 0 ? -1.0f : 1.0f};
+      } else if (kind < 83) {
+        p = {inf, 0.0f, -inf};
+      } else if (kind < 90 && j > 0) {
+        p = cs.CP[0][j - 1];  // on the row below: zero-length segments
+      } else {
+        p.x = std::clamp(p.x + 0.01f * unit(rng), -1.0f, 1.0f);
+      }
+      cs.SP[0][j] = pick(rng) < 30;
+    }
+    UpdateCtrlState(cs);
+    TarvenDraw(cs, fast, picture);
+    PaintedLathePage(cs, painted, picture);
+    ASSERT_EQ(fast, painted) << "round " << round << " rows " << Rows << " zoom " << Zoom << " level " << ViewLevel
+                             << " snap " << SnapGrid << " pointer " << PointerSize << ": "
+                             << FirstDifference(fast, painted);
+    ++compared;
+  }
+  EXPECT_EQ(compared, 280);
+}

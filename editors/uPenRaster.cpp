@@ -221,8 +221,8 @@ struct TCircles {
   std::vector<TMarkRun> runs[2];
 };
 
-// Pointer sizes whose marks are drawn without a painter; others (none the
-// settings allow) are painted in place.
+// Marks of PointerSize 1 .. kLargestMark are drawn without a painter; other
+// sizes (none that the settings allow) are painted in place.
 constexpr int32_t kLargestMark = 512;
 
 // Paints both circles with DrawPointMark on black, in row 1's colour

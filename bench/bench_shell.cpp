@@ -2,9 +2,11 @@
 // bare QMainWindow of the same size (972 x 663) whose only content is a
 // QOpenGLWidget of the 3-D view's size that only clears, beside an empty
 // widget; measured in one run of interleaved repetitions, main prints min,
-// median and max of the ratio (goal 1.3). A third case shows the bare view
-// alone in a window of its own size: how much composing the larger window
-// costs. Needs an X display.
+// median and max of the ratio (goal 1.3). Further cases, no goal set: the
+// bare view alone in a window of its own size (how much composing the larger
+// window costs), and the bare window with a clearing QOpenGLWindow in a
+// container in place of the QOpenGLWidget, as the main window holds its view.
+// Needs an X display.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QMainWindow>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
+#include <QOpenGLWindow>
 #include <QSettings>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -32,7 +35,9 @@ namespace {
 QSize gViewSize(441, 620);
 QSize gWindowSize(972, 663);
 
-class TBareView : public QOpenGLWidget, protected QOpenGLFunctions {
+// A GL view (QOpenGLWidget or QOpenGLWindow) that only clears.
+template <typename Base>
+class TClearingView : public Base, protected QOpenGLFunctions {
  protected:
   void initializeGL() override { initializeOpenGLFunctions(); }
   void paintGL() override {
@@ -40,12 +45,15 @@ class TBareView : public QOpenGLWidget, protected QOpenGLFunctions {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
 };
+using TBareView = TClearingView<QOpenGLWidget>;
+using TBareWindow = TClearingView<QOpenGLWindow>;
 
 // Waits for view's next frame; false after 10 s.
-bool WaitForFrame(QOpenGLWidget* view) {
+template <typename View>
+bool WaitForFrame(View* view) {
   QEventLoop loop;
   bool swapped = false;
-  QObject::connect(view, &QOpenGLWidget::frameSwapped, &loop, [&] {
+  QObject::connect(view, &View::frameSwapped, &loop, [&] {
     swapped = true;
     loop.quit();
   });
@@ -80,7 +88,7 @@ double BareWindowFirstFrame(const QSize& size, Fill fill) {
   QElapsedTimer t;
   t.start();
   auto* win = new QMainWindow;
-  TBareView* view = fill(*win);
+  auto* view = fill(*win);
   win->resize(size);
   win->show();
   const bool ok = WaitForFrame(view);
@@ -94,6 +102,18 @@ double BareFirstFrame() {
   return BareWindowFirstFrame(gViewSize, [](QMainWindow& win) {
     auto* view = new TBareView;
     win.setCentralWidget(view);
+    return view;
+  });
+}
+
+double BareContainerInFullWindowFirstFrame() {
+  return BareWindowFirstFrame(gWindowSize, [](QMainWindow& win) {
+    auto* split = new QSplitter;
+    auto* view = new TBareWindow;
+    split->addWidget(QWidget::createWindowContainer(view));
+    split->addWidget(new QWidget);
+    split->setSizes({gViewSize.width(), gWindowSize.width() - gViewSize.width()});
+    win.setCentralWidget(split);
     return view;
   });
 }
@@ -129,6 +149,9 @@ void RunFirstFrame(benchmark::State& st) {
 void BM_MainFrmFirstFrame(benchmark::State& st) { RunFirstFrame<MainFrmFirstFrame>(st); }
 void BM_BareGLWindowFirstFrame(benchmark::State& st) { RunFirstFrame<BareFirstFrame>(st); }
 void BM_BareInFullWindowFirstFrame(benchmark::State& st) { RunFirstFrame<BareInFullWindowFirstFrame>(st); }
+void BM_BareContainerInFullWindowFirstFrame(benchmark::State& st) {
+  RunFirstFrame<BareContainerInFullWindowFirstFrame>(st);
+}
 void Setup(benchmark::internal::Benchmark* b) {
   b->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond)->Apply(bench::Repeated);
 }
@@ -136,6 +159,7 @@ void Setup(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_MainFrmFirstFrame)->Apply(Setup);
 BENCHMARK(BM_BareInFullWindowFirstFrame)->Apply(Setup);
 BENCHMARK(BM_BareGLWindowFirstFrame)->Apply(Setup);
+BENCHMARK(BM_BareContainerInFullWindowFirstFrame)->Apply(Setup);
 
 }  // namespace
 
@@ -158,5 +182,8 @@ int main(int argc, char** argv) {
                        "BM_MainFrmFirstFrame", "BM_BareInFullWindowFirstFrame", "goal <= 1.3");
     bench::PrintRatios(r, "  bare window of " + size(gWindowSize) + " / bare GL view alone at " + size(gViewSize),
                        "BM_BareInFullWindowFirstFrame", "BM_BareGLWindowFirstFrame", "no goal set");
+    bench::PrintRatios(r, "TMainFrm to first 3-D frame / bare window of " + size(gWindowSize) +
+                              " with a GL window in a container",
+                       "BM_MainFrmFirstFrame", "BM_BareContainerInFullWindowFirstFrame", "no goal set");
   });
 }

@@ -177,7 +177,7 @@ void TMainFrm::FormMouseWheel(Qt::KeyboardModifiers, int WheelDelta, QPoint Mous
   if (!(g >= 50.0f)) g = 50.0f;
   if (g > 300.0f) g = 300.0f;
   GLCamera1.FocalLength = g;
-  if (GLSceneViewer1 != nullptr) GLSceneViewer1->update();
+  if (GLSceneViewer1 != nullptr) GLSceneViewer1->Redraw();
 }
 
 void TMainFrm::GLSceneViewer1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
@@ -194,7 +194,7 @@ void TMainFrm::GLSceneViewer1MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardMod
   }
   my = Y;
   mx = X;
-  if (GLSceneViewer1 != nullptr) GLSceneViewer1->update();
+  if (GLSceneViewer1 != nullptr) GLSceneViewer1->Redraw();
 }
 
 }  // namespace tarven

@@ -1,26 +1,20 @@
-// The 3-D view: draws a TFreeForm (mesh and texture) unlit over a grey ground,
-// with the axes of the frame that holds it.
+// The 3-D view: a widget holding the GL window that draws the mesh. Pointer
+// events over the view arrive at this widget, as at any other.
 #pragma once
 
-#include <QOpenGLBuffer>
-#include <QOpenGLFunctions>
+#include <QImage>
 #include <QMatrix4x4>
-#include <QOpenGLWidget>
-#include <QSize>
 #include <QString>
-#include <cstdint>
-#include <memory>
-#include <optional>
+#include <QWidget>
 
 #include "uCamera.h"
 #include "uFreeForm.h"
 
-class QOpenGLShaderProgram;
-class QOpenGLTexture;
-
 namespace tarven {
 
-class TPreview : public QOpenGLWidget, protected QOpenGLFunctions {
+class TPreviewSurface;
+
+class TPreview : public QWidget {
   Q_OBJECT
  public:
   // form and camera must outlive the view; the view sets form.OnChanged to
@@ -34,13 +28,21 @@ class TPreview : public QOpenGLWidget, protected QOpenGLFunctions {
 
   TGLCamera& Camera() const { return camera_; }
 
+  // Schedules a new frame.
+  void Redraw();
+
   // Frees the GL objects of the view while its context still exists; the
   // view draws only the background afterwards. Safe to call more than once.
   void ReleaseContext();
 
+  // True once the GL context exists.
+  bool isValid() const;
   // True once OpenGL could not start (no context, or the shaders failed).
-  bool Failed() const { return failed_; }
-  QString FailureText() const { return failureText_; }
+  bool Failed() const;
+  QString FailureText() const;
+
+  // The picture the view shows; null before its context exists.
+  QImage grabFramebuffer();
 
   // Model matrix of the frame that holds the mesh: mesh (X, Y, Z) at world (X, Z, -Y).
   static QMatrix4x4 FrameMatrix();
@@ -48,47 +50,17 @@ class TPreview : public QOpenGLWidget, protected QOpenGLFunctions {
  signals:
   // Emitted once when OpenGL cannot start; the owner shows message instead.
   void Unavailable(const QString& message);
+  // A frame has been shown.
+  void frameSwapped();
 
  protected:
-  void initializeGL() override;
-  void paintGL() override;
-  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void Fail(const QString& message);
-  void UploadMesh();
-  void UploadTexture();
-  void DrawAxes();
-  void DrawMesh();
-  void ReleaseGLObjects();
-  // What a frame shows: the same key draws the same picture.
-  struct TFrameKey {
-    QMatrix4x4 mvp;
-    QSize size;
-    uint64_t meshRevision = 0;
-    uint64_t textureRevision = 0;
-    bool operator==(const TFrameKey&) const = default;
-  };
-  TFrameKey CurrentFrameKey() const;
-
   TFreeForm& form_;
   TGLCamera& camera_;
-  std::unique_ptr<QOpenGLShaderProgram> program_;
-  QOpenGLBuffer vertexBuffer_{QOpenGLBuffer::VertexBuffer};
-  QOpenGLBuffer indexBuffer_{QOpenGLBuffer::IndexBuffer};
-  QOpenGLBuffer axisBuffer_{QOpenGLBuffer::VertexBuffer};
-  std::unique_ptr<QOpenGLTexture> texture_;
-  int indexCount_ = 0;
-  int vertexCount_ = 0;
-  uint64_t meshRevision_ = 0;
-  uint64_t textureRevision_ = 0;
-  // Key of the picture in the frame buffer; unset when the buffer holds none.
-  std::optional<TFrameKey> drawn_;
-  bool meshUploaded_ = false;
-  bool textureUploaded_ = false;
-  bool glReady_ = false;
-  bool failed_ = false;
-  QString failureText_;
+  TPreviewSurface* surface_;  // owned by container_
+  QWidget* container_;
 };
 
 }  // namespace tarven

@@ -48,8 +48,8 @@ class ShellTest : public ::testing::Test {
 
 // Schedules a repaint of view and waits for the frame; false on time-out.
 inline bool WaitForFrame(TPreview* view) {
-  QSignalSpy spy(view, &QOpenGLWidget::frameSwapped);
-  view->update();
+  QSignalSpy spy(view, &TPreview::frameSwapped);
+  view->Redraw();
   return spy.wait(30000);
 }
 

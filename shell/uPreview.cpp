@@ -49,6 +49,8 @@ bool TPreview::Failed() const { return surface_->Failed(); }
 
 QString TPreview::FailureText() const { return surface_->FailureText(); }
 
+QWindow* TPreview::Surface() const { return surface_; }
+
 QImage TPreview::grabFramebuffer() { return surface_->Grab(); }
 
 void TPreview::resizeEvent(QResizeEvent* event) {

@@ -44,6 +44,9 @@ class TPreview : public QWidget {
   // The picture the view shows; null before its context exists.
   QImage grabFramebuffer();
 
+  // The GL window inside the view; the window system sends it the pointer's events.
+  QWindow* Surface() const;
+
   // Model matrix of the frame that holds the mesh: mesh (X, Y, Z) at world (X, Z, -Y).
   static QMatrix4x4 FrameMatrix();
 

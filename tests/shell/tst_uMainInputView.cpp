@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QWheelEvent>
+#include <QWindow>
 #include <limits>
 #include <ostream>
 
@@ -170,6 +171,32 @@ TEST_F(Orbit, LeftDragTurnsTheCameraAboutTheTargetByTheStepsOfThePointer) {
   EXPECT_EQ(f->GLCamera1.Position, expected.Position);
   EXPECT_EQ(f->mx, 50);
   EXPECT_EQ(f->my, 64);
+}
+
+// The window system sends the pointer's events to the view's GL window; they
+// act as on the view itself.
+TEST_F(Orbit, EventsOfTheGLWindowTurnAndZoomTheCamera) {
+  TMainFrm* f = CreateShown();
+  if (f->GLSceneViewer1 == nullptr) GTEST_SKIP() << "no 3-D view without OpenGL";
+  QWindow* surface = f->GLSceneViewer1->Surface();
+  ASSERT_NE(surface, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(surface, 30000));
+  TGLCamera expected = f->GLCamera1;
+
+  QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(100, 100));
+  QTest::mouseMove(surface, QPoint(110, 95));
+  expected.MoveAroundTarget(5, -10);
+  EXPECT_EQ(f->GLCamera1.Position, expected.Position);
+  EXPECT_NE(f->GLCamera1.Position, TGLCamera().Position);
+  QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(110, 95));
+
+  f->GLCamera1.FocalLength = 100.0f;
+  const QPoint at(60, 60);
+  QWheelEvent wheel(at, surface->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(surface, &wheel);
+  EXPECT_FLOAT_EQ(f->GLCamera1.FocalLength, 102.0f);
+  EXPECT_EQ(Zoom, 2);  // the page's zoom belongs to the other side
 }
 
 }  // namespace

@@ -137,6 +137,7 @@ void TPreviewSurface::initializeGL() {
   connect(ctx, &QOpenGLContext::aboutToBeDestroyed, this, &TPreviewSurface::ReleaseContext,
           Qt::DirectConnection);
   initializeOpenGLFunctions();
+  functionsReady_ = true;
 
   program_ = std::make_unique<QOpenGLShaderProgram>();
   const bool ok = program_->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) &&
@@ -253,6 +254,7 @@ void TPreviewSurface::UploadTexture() {
 void TPreviewSurface::paintGL() { DrawFrame(); }
 
 void TPreviewSurface::DrawFrame() {
+  if (!functionsReady_) return;  // no context was made: nothing can be drawn
   glClearColor(128.0f / 255.0f, 128.0f / 255.0f, 128.0f / 255.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!glReady_ || !program_) return;
@@ -288,7 +290,7 @@ void TPreviewSurface::DrawFrame() {
 }
 
 QImage TPreviewSurface::Grab() {
-  if (!isValid()) return {};
+  if (!isValid() || !functionsReady_) return {};
   // What a shown frame holds is gone after the swap: draw it once more and
   // read it back before any swap.
   makeCurrent();

@@ -70,6 +70,7 @@ class TPreviewSurface : public QOpenGLWindow, protected QOpenGLFunctions {
   uint64_t textureRevision_ = 0;
   bool meshUploaded_ = false;
   bool textureUploaded_ = false;
+  bool functionsReady_ = false;  // the GL functions are resolved
   bool glReady_ = false;
   bool failed_ = false;
   QString failureText_;

@@ -20,21 +20,42 @@ namespace tarven {
 
 namespace {
 
-// Source column under the centre of each target column (also used for rows).
-std::vector<int> CentreMap(int srcLen, int dstLen) {
-  std::vector<int> map(static_cast<size_t>(dstLen));
-  for (int x = 0; x < dstLen; ++x)
-    map[static_cast<size_t>(x)] = static_cast<int>((int64_t{2} * x + 1) * srcLen / (int64_t{2} * dstLen));
-  return map;
+// Source column under the centre of each target column (also used for rows),
+// kept with the lengths it was made for.
+struct TCentreMap {
+  int srcLen = -1;
+  std::vector<int> map;
+
+  const std::vector<int>& For(int src, int dst) {
+    if (src == srcLen && map.size() == static_cast<size_t>(dst)) return map;
+    map.resize(static_cast<size_t>(dst));
+    for (int x = 0; x < dst; ++x)
+      map[static_cast<size_t>(x)] = static_cast<int>((int64_t{2} * x + 1) * src / (int64_t{2} * dst));
+    srcLen = src;
+    return map;
+  }
+};
+
+// Working memory of a stretch, kept so that a redraw allocates nothing.
+struct TStretchScratch {
+  TCentreMap xmap, ymap;
+  std::vector<std::pair<int, int>> runs;
+  std::vector<int> base;
+  std::vector<int32_t> index;
+};
+
+TStretchScratch& StretchScratch() {
+  thread_local TStretchScratch scratch;
+  return scratch;
 }
 
 // Any scale: runs of equal source columns, then copies of the row above for
 // target rows that take the same source row.
 TARVEN_PIXEL_LOOP void StretchPlain(const QImage& src, QImage& dst, const std::vector<int>& xmap,
-                                    const std::vector<int>& ymap) {
+                                    const std::vector<int>& ymap, std::vector<std::pair<int, int>>& runs) {
   const int dw = dst.width(), dh = dst.height();
   // Runs of target pixels that take one source column: (source column, first target pixel).
-  std::vector<std::pair<int, int>> runs;
+  runs.clear();
   int maxRun = 0;
   for (int x = 0, start = 0; x < dw; ++x) {
     if (x + 1 == dw || xmap[static_cast<size_t>(x + 1)] != xmap[static_cast<size_t>(x)]) {
@@ -77,7 +98,8 @@ TARVEN_PIXEL_LOOP void StretchPlain(const QImage& src, QImage& dst, const std::v
 // 32-byte boundary of the rows when all rows have it at the same place, so
 // that no store straddles two cache lines.
 __attribute__((target("avx2"))) bool StretchAvx2(const QImage& src, QImage& dst, const std::vector<int>& xmap,
-                                                 const std::vector<int>& ymap) {
+                                                 const std::vector<int>& ymap, std::vector<int>& base,
+                                                 std::vector<int32_t>& index) {
   const int sw = src.width();
   const int dw = dst.width(), dh = dst.height();
   if (sw < 8) return false;
@@ -87,8 +109,8 @@ __attribute__((target("avx2"))) bool StretchAvx2(const QImage& src, QImage& dst,
   if (x0 >= dw) return false;
   const int blocks = (dw - x0) / 8;
   const int x1 = x0 + 8 * blocks;
-  std::vector<int> base(static_cast<size_t>(blocks));
-  std::vector<int32_t> index(static_cast<size_t>(blocks) * 8);
+  base.resize(static_cast<size_t>(blocks));
+  index.resize(static_cast<size_t>(blocks) * 8);
   for (int b = 0; b < blocks; ++b) {
     const size_t x = static_cast<size_t>(x0 + 8 * b);
     const int first = xmap[x];
@@ -142,16 +164,19 @@ bool HasAvx2() {
 }  // namespace
 
 void StretchRGB32(const QImage& src, QImage& dst) {
-  const std::vector<int> xmap = CentreMap(src.width(), dst.width());
-  const std::vector<int> ymap = CentreMap(src.height(), dst.height());
+  TStretchScratch& scratch = StretchScratch();
+  const std::vector<int>& xmap = scratch.xmap.For(src.width(), dst.width());
+  const std::vector<int>& ymap = scratch.ymap.For(src.height(), dst.height());
 #ifdef TARVEN_STRETCH_AVX2
-  if (HasAvx2() && StretchAvx2(src, dst, xmap, ymap)) return;
+  if (HasAvx2() && StretchAvx2(src, dst, xmap, ymap, scratch.base, scratch.index)) return;
 #endif
-  StretchPlain(src, dst, xmap, ymap);
+  StretchPlain(src, dst, xmap, ymap, scratch.runs);
 }
 
 void StretchRGB32Plain(const QImage& src, QImage& dst) {
-  StretchPlain(src, dst, CentreMap(src.width(), dst.width()), CentreMap(src.height(), dst.height()));
+  TStretchScratch& scratch = StretchScratch();
+  StretchPlain(src, dst, scratch.xmap.For(src.width(), dst.width()), scratch.ymap.For(src.height(), dst.height()),
+               scratch.runs);
 }
 
 }  // namespace tarven

@@ -296,15 +296,28 @@ void RasterPenPolyline(QImage& image, const QPoint* pts, int n, QRgb colour) {
   for (int k = 0; k + 1 < n; ++k) RasterPenLine(image, pts[k], pts[k + 1], colour);
 }
 
+void RasterPenLineOpen(QImage& image, QPoint a, QPoint b, QRgb colour) {
+  if (a == b) return;
+  if (a.x() == b.x() || a.y() == b.y()) {
+    RasterLine(image, a, b, colour, false);
+    return;
+  }
+  TPenStroke(image, colour).Segment(a.x(), a.y(), b.x(), b.y(), false, false);
+}
+
 void RasterPenMark(QImage& image, QPoint c, int32_t row, bool selected) {
+  RasterPenMark(image, c, row, selected, row % 2 == 0);
+}
+
+void RasterPenMark(QImage& image, QPoint c, int32_t row, bool selected, bool square) {
   const int32_t p = PointerSize;
   if (p < 1 || p > kLargestMark) {
     QPainter painter(&image);
-    DrawPointMark(painter, c, row, selected);
+    DrawPointMark(painter, c, row, selected, square);
     return;
   }
   const QRgb colour = GridPenColor(row, 1).rgb() | 0xff000000u;
-  if (row % 2 == 0)
+  if (square)
     DrawSquare(image, c.x() - p, c.y() - p, 2 * p - 1, selected, colour);
   else
     DrawCircle(image, c, p, selected, colour);

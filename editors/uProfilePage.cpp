@@ -27,18 +27,6 @@ bool NearPointer(TScreenPoint s, int32_t X, int32_t Y) {
   return InBox(s, int64_t{X} - p, int64_t{Y} - p, int64_t{X} + p, int64_t{Y} + p);
 }
 
-void DrawSnapGrid(QPainter& painter, int32_t size) {
-  if (SnapGrid <= 0) return;
-  // One pixel wide rectangles are far cheaper than stroked lines; each line
-  // covers the pixels from its start up to, not including, its end point.
-  const QColor silver(192, 192, 192);
-  const int32_t step = SnapGrid * Zoom;
-  for (int32_t t = (SnapGrid - 1) * Zoom; t < size; t += step) {
-    painter.fillRect(QRect(t, 0, 1, size), silver);
-    painter.fillRect(QRect(0, t, size, 1), silver);
-  }
-}
-
 TGroundLines SnapGridLines() {
   TGroundLines lines;
   if (SnapGrid > 0) {
@@ -56,7 +44,6 @@ namespace {
 // or line would allocate on every redraw.
 struct TPenBrush {
   QPen pen;
-  QPen flat;  // the same with a flat cap, which leaves a line's last pixel out
   QBrush brush;
 };
 
@@ -65,34 +52,12 @@ TPenBrush PenBrush(const QColor& colour) {
   thread_local std::vector<TPenBrush> kept;
   for (const TPenBrush& s : kept)
     if (s.pen.color() == colour) return s;
-  TPenBrush made{QPen(colour, 1), QPen(colour, 1), QBrush(colour, Qt::SolidPattern)};
-  made.flat.setCapStyle(Qt::FlatCap);
+  const TPenBrush made{QPen(colour, 1), QBrush(colour, Qt::SolidPattern)};
   if (kept.size() < kKept) kept.push_back(made);
   return made;
 }
 
 }  // namespace
-
-void DrawLineOpen(QPainter& painter, QPoint a, QPoint b, const QColor& colour) {
-  if (a == b) return;
-  if (a.y() == b.y()) {
-    // Left to right or right to left, b's own pixel left out.
-    const int x0 = a.x() < b.x() ? a.x() : b.x() + 1;
-    const int x1 = a.x() < b.x() ? b.x() - 1 : a.x();
-    painter.fillRect(QRect(QPoint(x0, a.y()), QPoint(x1, a.y())), PenBrush(colour).brush);
-    return;
-  }
-  if (a.x() == b.x()) {
-    // Top to bottom or bottom to top, b's own pixel left out.
-    const int y0 = a.y() < b.y() ? a.y() : b.y() + 1;
-    const int y1 = a.y() < b.y() ? b.y() - 1 : a.y();
-    painter.fillRect(QRect(QPoint(a.x(), y0), QPoint(a.x(), y1)), PenBrush(colour).brush);
-    return;
-  }
-  // A flat cap leaves the cosmetic line's last pixel out.
-  painter.setPen(PenBrush(colour).flat);
-  painter.drawLine(a, b);
-}
 
 void DrawPointMark(QPainter& painter, QPoint c, int32_t row, bool selected) {
   DrawPointMark(painter, c, row, selected, row % 2 == 0);

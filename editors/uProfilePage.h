@@ -101,14 +101,9 @@ void EndPointDown(TSPCtrlState& cs, bool Add, bool hitWasSelected, int hitCol, i
 bool NearPointer(TScreenPoint s, int32_t X, int32_t Y);
 
 // The snap grid's silver lines when SnapGrid > 0: at (SnapGrid - 1) * Zoom,
-// then every SnapGrid * Zoom below `size`, each across the whole image.
-void DrawSnapGrid(QPainter& painter, int32_t size);
-
-// The same lines, for the ground pass of PrepareEditorImageFilled.
+// then every SnapGrid * Zoom, each across the whole image (for
+// PrepareEditorImageFilled or DrawGroundLines).
 TGroundLines SnapGridLines();
-
-// A 1-pixel line from a towards b that leaves out b itself.
-void DrawLineOpen(QPainter& painter, QPoint a, QPoint b, const QColor& colour);
 
 // The mark of a point of row `row` centred on c: a square for an even row, a
 // circle for an odd one, covering c - PointerSize .. c + PointerSize - 1 on

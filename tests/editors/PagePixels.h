@@ -4,7 +4,11 @@
 
 #include <QImage>
 #include <QRgb>
+#include <array>
+#include <random>
 #include <string>
+
+#include "uReg.h"
 
 namespace tarven::test {
 
@@ -36,6 +40,24 @@ inline std::string FirstDifference(const QImage& a, const QImage& b) {
     for (int x = 0; x < a.width(); ++x)
       if (a.pixel(x, y) != b.pixel(x, y)) return "at " + std::to_string(x) + "," + std::to_string(y);
   return "none";
+}
+
+// A 512 x 512 picture of many colours, for a page's background.
+inline QImage TestPicture() {
+  QImage picture(512, 512, QImage::Format_RGB32);
+  for (int y = 0; y < 512; ++y)
+    for (int x = 0; x < 512; ++x) picture.setPixel(x, y, qRgb(x / 2, y / 2, (x ^ y) & 255));
+  return picture;
+}
+
+// The view settings of round `round` of a random drawing test: Zoom 1 .. 8
+// in turn, then a random level of detail, snap grid and pointer size.
+inline void RandomViewSettings(std::mt19937& rng, int round) {
+  std::uniform_int_distribution<int> pick(0, 99);
+  Zoom = 1 + round % 8;
+  ViewLevel = std::array{1, 1, 2, 4, 3}[static_cast<size_t>(pick(rng) % 5)];
+  SnapGrid = std::array{0, 0, 1, 4, 8, 3}[static_cast<size_t>(pick(rng) % 6)];
+  PointerSize = 1 + pick(rng) % 20;
 }
 
 }  // namespace tarven::test

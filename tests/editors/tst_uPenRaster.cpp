@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "PagePixels.h"
 #include "SettingsDefaults.h"
@@ -29,6 +30,58 @@ QImage Ground(int w, int h) {
 
 std::string Text(QPoint p) { return "(" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ")"; }
 
+// Ends of random lines of every slope, short and long, on, near, beyond and
+// far beyond a w x h image.
+class TLineEnds {
+ public:
+  TLineEnds(std::mt19937& rng, int w, int h)
+      : rng_(rng), w_(w), h_(h), xs_(-w / 2, w + w / 2), ys_(-h / 2, h + h / 2) {}
+  QPoint Any() { return End(QPoint(xs_(rng_), ys_(rng_))); }
+  QPoint End(QPoint from) {
+    const int far = 1 << 24;
+    std::uniform_int_distribution<int> kind(0, 5), near(-40, 40), jitter(-3, 3), huge(-far, far);
+    switch (kind(rng_)) {
+      case 0: return QPoint(xs_(rng_), ys_(rng_));
+      case 1: return from + QPoint(near(rng_), near(rng_));  // short, any slope
+      case 2: return from + QPoint(jitter(rng_), near(rng_));  // steep
+      case 3: return QPoint(huge(rng_), huge(rng_));
+      case 4: return QPoint(jitter(rng_) + (jitter(rng_) < 0 ? -1 : w_), ys_(rng_));  // at the sides
+      default: return QPoint(xs_(rng_), jitter(rng_) + (jitter(rng_) < 0 ? -1 : h_));
+    }
+  }
+
+ private:
+  std::mt19937& rng_;
+  int w_, h_;
+  std::uniform_int_distribution<int> xs_, ys_;
+};
+
+constexpr std::pair<int, int> kLineImages[] = {{255, 255}, {510, 510}, {97, 31}, {20, 300}, {2040, 2040}};
+
+// Draws 150 rounds of 40 random lines on top of each other (a wrong pixel of
+// one stays visible) with paint(painter, a, b, colour) and raster(image, a,
+// b, colour) on each image of kLineImages; returns the first difference.
+template <typename Paint, typename Raster>
+std::string CompareLines(std::mt19937& rng, Paint&& paint, Raster&& raster) {
+  for (auto [w, h] : kLineImages) {
+    QImage painted = Ground(w, h), fast = Ground(w, h);
+    QPainter painter(&painted);
+    TLineEnds ends(rng, w, h);
+    for (int round = 0; round < 150; ++round) {
+      for (int k = 0; k < 40; ++k) {
+        const QPoint a = ends.Any(), b = ends.End(a);
+        const QRgb colour = qRgb(k * 6, 255 - k * 6, round % 256);
+        paint(painter, a, b, colour);
+        raster(fast, a, b, colour);
+        if (painted != fast)
+          return std::to_string(w) + "x" + std::to_string(h) + " line " + Text(a) + "-" + Text(b) + ": " +
+                 FirstDifference(fast, painted);
+      }
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 class PenRaster : public ::testing::Test {
@@ -36,49 +89,42 @@ class PenRaster : public ::testing::Test {
   void TearDown() override { ResetSettingsVariables(); }
 };
 
-// Random lines of every slope, short and long, with ends on, near, beyond
-// and far beyond the image, on square and oblong images: the same pixels as
-// the painter's drawLine with the polyline's pen.
+// Random lines: the same pixels as the painter's drawLine with the
+// polyline's pen.
 TEST_F(PenRaster, LinesMatchThePainter) {
   std::mt19937 rng(20261216u);
-  const int far = 1 << 24;
-  int compared = 0;
-  for (auto [w, h] : {std::pair{255, 255}, std::pair{510, 510}, std::pair{97, 31}, std::pair{20, 300},
-                      std::pair{2040, 2040}}) {
-    QImage painted = Ground(w, h), raster = Ground(w, h);
-    QPainter painter(&painted);
-    painter.setPen(QPen(QColor(0, 0, 0), 1));
-    std::uniform_int_distribution<int> kind(0, 5), near(-40, 40), jitter(-3, 3);
-    std::uniform_int_distribution<int> xs(-w / 2, w + w / 2), ys(-h / 2, h + h / 2);
-    std::uniform_int_distribution<int> huge(-far, far);
-    auto end = [&](QPoint from) {
-      switch (kind(rng)) {
-        case 0: return QPoint(xs(rng), ys(rng));
-        case 1: return from + QPoint(near(rng), near(rng));  // short, any slope
-        case 2: return from + QPoint(jitter(rng), near(rng));  // steep
-        case 3: return QPoint(huge(rng), huge(rng));
-        case 4: return QPoint(jitter(rng) + (jitter(rng) < 0 ? -1 : w), ys(rng));  // at the sides
-        default: return QPoint(xs(rng), jitter(rng) + (jitter(rng) < 0 ? -1 : h));
-      }
-    };
-    for (int round = 0; round < 150; ++round) {
-      // Lines drawn on top of each other: a wrong pixel of one stays visible.
-      for (int k = 0; k < 40; ++k) {
-        const QPoint a = end(QPoint(xs(rng), ys(rng))), b = end(a);
-        const QRgb colour = qRgb(k * 6, 255 - k * 6, round % 256);
+  const std::string failure = CompareLines(
+      rng,
+      [](QPainter& painter, QPoint a, QPoint b, QRgb colour) {
         painter.setPen(QPen(QColor::fromRgb(colour), 1));
         painter.drawLine(a, b);
-        RasterPenLine(raster, a, b, colour);
-        if (painted != raster) {
-          painter.end();
-          FAIL() << w << "x" << h << " line " << Text(a) << "-" << Text(b) << ": "
-                 << FirstDifference(raster, painted);
+      },
+      RasterPenLine);
+  EXPECT_EQ(failure, "");
+}
+
+// Random lines without their end point: straight ones the painter's
+// rectangle up to the end's neighbour, slanted ones its line with a flat cap.
+TEST_F(PenRaster, OpenLinesMatchThePainter) {
+  std::mt19937 rng(1612u);
+  const std::string failure = CompareLines(
+      rng,
+      [](QPainter& painter, QPoint a, QPoint b, QRgb colour) {
+        if (a == b) return;
+        if (a.x() == b.x() || a.y() == b.y()) {
+          const QPoint c = b - QPoint((b.x() > a.x()) - (b.x() < a.x()), (b.y() > a.y()) - (b.y() < a.y()));
+          painter.fillRect(QRect(QPoint(std::min(a.x(), c.x()), std::min(a.y(), c.y())),
+                                 QPoint(std::max(a.x(), c.x()), std::max(a.y(), c.y()))),
+                           QColor::fromRgb(colour));
+          return;
         }
-        ++compared;
-      }
-    }
-  }
-  EXPECT_EQ(compared, 5 * 150 * 40);
+        QPen pen(QColor::fromRgb(colour), 1);
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        painter.drawLine(a, b);
+      },
+      RasterPenLineOpen);
+  EXPECT_EQ(failure, "");
 }
 
 // A polyline is its segments in turn, corners drawn twice.

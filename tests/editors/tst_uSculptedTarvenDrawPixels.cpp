@@ -10,7 +10,6 @@
 #include <QPolygon>
 #include <QRect>
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <random>
 #include <string>
@@ -86,9 +85,7 @@ class LatheDrawPixels : public LatheFixture {};
 // selections.
 TEST_F(LatheDrawPixels, SamePixelsAsThePainter) {
   std::mt19937 rng(4242u);
-  QImage picture(512, 512, QImage::Format_RGB32);
-  for (int y = 0; y < 512; ++y)
-    for (int x = 0; x < 512; ++x) picture.setPixel(x, y, qRgb(x / 2, y / 2, (x ^ y) & 255));
+  const QImage picture = TestPicture();
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f), wide(-1.6f, 1.6f);
   std::uniform_int_distribution<int> pick(0, 99);
   const float inf = std::numeric_limits<float>::infinity();
@@ -96,10 +93,7 @@ TEST_F(LatheDrawPixels, SamePixelsAsThePainter) {
   int compared = 0;
   for (int round = 0; round < 280; ++round) {
     Reset(round % 7);
-    Zoom = 1 + round % 8;
-    ViewLevel = std::array{1, 1, 2, 4, 3}[static_cast<size_t>(pick(rng) % 5)];
-    SnapGrid = std::array{0, 0, 1, 4, 8, 3}[static_cast<size_t>(pick(rng) % 6)];
-    PointerSize = 1 + pick(rng) % 20;
+    RandomViewSettings(rng, round);
     ShowBackground[0] = pick(rng) < 25;
     for (int j = 0; j < Rows; ++j) {
       TVector3f& p = cs.CP[0][j];

@@ -1,49 +1,24 @@
 // Extrusion page: one drag step (MirvostanMove with 4 Rotation symmetry plus
 // MirvostanDraw with the page's background) at Zoom 8 against one
 // QImage::fill of the same 2,040-pixel image (goal: at most 2.5), with the
-// heap allocations of a step counted; and Optimize at 257 columns, against
-// its bound of 8 passes of n^2 segment tests.
+// heap allocations of a step counted (goal: none); and Optimize at 257
+// columns, against its bound of 8 passes of n^2 segment tests.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
-#include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <numbers>
-#include <vector>
 
 #include "BenchEditorImage.h"
+#include "BenchPage.h"
 #include "BenchRatio.h"
 #include "CrescentShape.h"
 #include "uReg.h"
 #include "uSculptedMirvostan.h"
 #include "uSculptedPrim.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-// Seven interleaved repetitions, reported with their least and greatest.
-void Spread(benchmark::internal::Benchmark* b) {
-  b->Repetitions(7)->ReportAggregatesOnly(true);
-  b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-  b->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
-}
-
-}  // namespace
-
-// Every heap allocation of the program is counted.
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace tarven;
 
@@ -75,32 +50,17 @@ void PrepareDrag() {
   MirvostanDraw(*gState, gImage, gBackground);
 }
 
+// The heap allocations per step are counted where the build allows.
 void BM_MirvostanDragStep(benchmark::State& st) {
   PrepareDrag();
-  int step = 0;
-  for (auto _ : st) {
-    step = (step + 1) % 20;
-    MirvostanMove(*gState, step - 10, step / 2);
-    MirvostanDraw(*gState, gImage, gBackground);
-    benchmark::DoNotOptimize(gImage.constBits());
-    benchmark::ClobberMemory();
-  }
+  bench::DragSteps(
+      st, gImage, 0, [](int32_t dx, int32_t dy) { MirvostanMove(*gState, dx, dy); },
+      [] { MirvostanDraw(*gState, gImage, gBackground); });
 }
-
-// Heap allocations of one drag step, after the image has its size.
-long DragStepAllocations() {
-  PrepareDrag();
-  MirvostanMove(*gState, 3, 1);
-  MirvostanDraw(*gState, gImage, gBackground);
-  const long before = gAllocations.load(std::memory_order_relaxed);
-  MirvostanMove(*gState, 4, 2);
-  MirvostanDraw(*gState, gImage, gBackground);
-  return gAllocations.load(std::memory_order_relaxed) - before;
-}
-BENCHMARK(BM_MirvostanDragStep)->Apply(Spread);
+BENCHMARK(BM_MirvostanDragStep)->Apply(bench::Repeated);
 
 void BM_Fill(benchmark::State& st) { bench::FillEditorImage(st); }
-BENCHMARK(BM_Fill)->Apply(Spread);
+BENCHMARK(BM_Fill)->Apply(bench::Repeated);
 
 // ---- optimize at 257 columns ----
 
@@ -132,7 +92,7 @@ void BM_MirvostanOptimize257x5(benchmark::State& st) {
   }
   ApplyAspectRatio(0);
 }
-BENCHMARK(BM_MirvostanOptimize257x5)->Apply(Spread);
+BENCHMARK(BM_MirvostanOptimize257x5)->Apply(bench::Repeated);
 
 // A work grid of 257 columns and 8 rings with the crescent as its rim: the
 // case the bound speaks of (no aspect ratio has both; the grid variables
@@ -157,7 +117,7 @@ void BM_SpokeFree257(benchmark::State& st) {
   st.counters["segment tests"] = 256.0 * 256.0;
   ApplyAspectRatio(0);
 }
-BENCHMARK(BM_SpokeFree257)->Apply(Spread);
+BENCHMARK(BM_SpokeFree257)->Apply(bench::Repeated);
 
 // Init and the eight passes at 257 columns on the crescent.
 void BM_OptimizePasses257x8(benchmark::State& st) {
@@ -177,7 +137,7 @@ void BM_OptimizePasses257x8(benchmark::State& st) {
   }
   ApplyAspectRatio(0);
 }
-BENCHMARK(BM_OptimizePasses257x8)->Apply(Spread);
+BENCHMARK(BM_OptimizePasses257x8)->Apply(bench::Repeated);
 
 }  // namespace
 
@@ -185,11 +145,13 @@ int main(int argc, char** argv) {
   return bench::RunEditorBenchmarks(
       argc, argv,
       [](const bench::RatioReporter& r) {
-        bench::PrintRatio("extrusion drag step / fill of 2040 x 2040",
-                          r.Ratio("BM_MirvostanDragStep", "BM_Fill", "median"), "goal <= 2.5");
-        bench::PrintRatio("  least step / least fill", r.Ratio("BM_MirvostanDragStep", "BM_Fill", "min"));
-        bench::PrintRatio("  greatest step / greatest fill", r.Ratio("BM_MirvostanDragStep", "BM_Fill", "max"));
-        std::printf("heap allocations in one drag step: %ld\n", DragStepAllocations());
+        bench::PrintRatios(r, "extrusion drag step / fill of 2040 x 2040", "BM_MirvostanDragStep", "BM_Fill",
+                           "goal <= 2.5");
+        if (bench::AllocationsCounted())
+          bench::PrintCount("heap allocations per extrusion drag step",
+                            r.CounterValue("BM_MirvostanDragStep", "allocs"), "goal 0");
+        else
+          std::printf("heap allocations per extrusion drag step: not counted in this build\n");
         const double perTest = r.Time("BM_SpokeFree257", "median") / (256.0 * 256.0);
         if (perTest > 0) std::printf("segment test: %.2f ns\n", perTest * 1e9);
         const double passes = r.Time("BM_OptimizePasses257x8", "median");

@@ -133,6 +133,44 @@ TFillScratch& FillScratch() {
   return scratch;
 }
 
+// Hands row(y, cuts, n) the sorted cuts of every row y in 0 .. size - 1 of
+// `polygon` filled by the odd-even rule, clamped to 0 .. size: the pixels
+// from cut 2k up to cut 2k + 1 are inside.
+template <typename Row>
+void WalkPolygonRows(const QPolygon& polygon, int32_t size, TPolygonFrame frame, Row&& row) {
+  // Sides sorted by their first row; the active ones are walked row by row.
+  TFillScratch& scratch = FillScratch();
+  std::vector<TFillSide>& sides = scratch.sides;
+  if (polygon.size() < 3)
+    sides.clear();
+  else
+    FillSides(polygon, size, frame, sides);
+  std::sort(sides.begin(), sides.end(), [](const TFillSide& a, const TFillSide& b) { return a.top < b.top; });
+  std::vector<TFillSide*>& active = scratch.active;
+  std::vector<int32_t>& cuts = scratch.cuts;
+  active.clear();
+  active.reserve(sides.size());
+  cuts.reserve(sides.size());
+  size_t next = 0;
+  for (int32_t y = 0; y < size; ++y) {
+    while (next < sides.size() && sides[next].top == y) active.push_back(&sides[next++]);
+    cuts.clear();
+    size_t kept = 0;
+    for (TFillSide* s : active) {
+      // Cuts in insertion order: the list is short and mostly sorted already.
+      const int32_t c = static_cast<int32_t>(std::clamp<int64_t>(s->Cut(), 0, size));
+      size_t i = cuts.size();
+      cuts.push_back(c);
+      for (; i > 0 && cuts[i - 1] > c; --i) cuts[i] = cuts[i - 1];
+      cuts[i] = c;
+      s->Step();
+      if (s->bottom > y) active[kept++] = s;
+    }
+    active.resize(kept);
+    row(y, cuts.data(), cuts.size());
+  }
+}
+
 }  // namespace
 
 int32_t CoordToScreen(float v) { return RoundPixel((127.0 * v + 127.0) * Zoom, INT32_MIN); }
@@ -209,45 +247,28 @@ int32_t PrepareEditorImageFilled(QImage& image, bool show, const QImage& backgro
   if (image.isNull() || image.format() != QImage::Format_RGB32) return size;
 
   fill |= 0xff000000u;
-  // Sides sorted by their first row; the active ones are walked row by row.
-  TFillScratch& scratch = FillScratch();
-  std::vector<TFillSide>& sides = scratch.sides;
-  if (polygon.size() < 3)
-    sides.clear();
-  else
-    FillSides(polygon, size, frame, sides);
-  std::sort(sides.begin(), sides.end(), [](const TFillSide& a, const TFillSide& b) { return a.top < b.top; });
-  std::vector<TFillSide*>& active = scratch.active;
-  std::vector<int32_t>& cuts = scratch.cuts;
-  active.clear();
-  active.reserve(sides.size());
-  cuts.reserve(sides.size());
-  size_t next = 0;
   uchar* bits = image.bits();
   const qsizetype stride = image.bytesPerLine();
-  for (int32_t y = 0; y < size; ++y) {
-    while (next < sides.size() && sides[next].top == y) active.push_back(&sides[next++]);
-    cuts.clear();
-    size_t kept = 0;
-    for (TFillSide* s : active) {
-      // Cuts in insertion order: the list is short and mostly sorted already.
-      const int32_t c = static_cast<int32_t>(std::clamp<int64_t>(s->Cut(), 0, size));
-      size_t i = cuts.size();
-      cuts.push_back(c);
-      for (; i > 0 && cuts[i - 1] > c; --i) cuts[i] = cuts[i - 1];
-      cuts[i] = c;
-      s->Step();
-      if (s->bottom > y) active[kept++] = s;
-    }
-    active.resize(kept);
+  WalkPolygonRows(polygon, size, frame, [&](int32_t y, const int32_t* cuts, size_t n) {
     // Lines are laid while the row is still in the cache: a grid row is all
     // line, other rows get the ground (white, or the picture laid before) and
     // then the lines' columns.
     auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-    if (!IsGridRow(lines, y)) FillRowSpans(row, size, cuts.data(), cuts.size(), fill, !picture);
+    if (!IsGridRow(lines, y)) FillRowSpans(row, size, cuts, n, fill, !picture);
     PutLinesInRow(row, y, 0, size - 1, lines);
-  }
+  });
   return size;
+}
+
+void FillPolygonInside(QImage& image, const QPolygon& polygon, QRgb fill) {
+  const int32_t size = image.width();
+  if (image.isNull() || image.format() != QImage::Format_RGB32 || image.height() != size) return;
+  fill |= 0xff000000u;
+  uchar* bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  WalkPolygonRows(polygon, size, TPolygonFrame::Corners, [&](int32_t y, const int32_t* cuts, size_t n) {
+    if (n > 0) FillRowSpans(reinterpret_cast<QRgb*>(bits + y * stride), size, cuts, n, fill, false);
+  });
 }
 
 void DrawGroundLines(QImage& image, const TGroundLines& lines, const QRect& within) {

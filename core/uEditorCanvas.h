@@ -32,7 +32,9 @@ int32_t PrepareEditorImage(QImage& image, bool show, const QImage& background);
 // every pixel inside or on it is darkened to 0.8 of its value before the
 // picture is stretched over the image (the background itself is not changed);
 // without, the polygon is given in image pixels and drawn filled and outlined
-// in grey (204, 204, 204) on white. Returns the size.
+// in grey (204, 204, 204) on white. Both are the pixels of QPainter's
+// drawPolygon with a one-pixel pen; the work bitmaps are kept from call to
+// call. Returns the size.
 int32_t PrepareEditorImagePoly(QImage& image, bool show, const QImage& background, const QPolygon& polygon);
 
 // Straight one-pixel lines over the whole image: when gridStep > 0, a column
@@ -63,6 +65,11 @@ enum class TPolygonFrame { Corners, Centres };
 int32_t PrepareEditorImageFilled(QImage& image, bool show, const QImage& background, const QPolygon& polygon,
                                  QRgb fill, const TGroundLines& lines = {},
                                  TPolygonFrame frame = TPolygonFrame::Corners);
+
+// Fills `polygon` (image pixels, every corner on the square Format_RGB32
+// image) in `fill` by the odd-even rule: the pixels of QPainter's
+// unantialiased drawPolygon without pen. Other pixels are left as they are.
+void FillPolygonInside(QImage& image, const QPolygon& polygon, QRgb fill);
 
 // Draws the pixels of `lines` that lie in `within` (clipped to the image):
 // puts them back where something was drawn over them.

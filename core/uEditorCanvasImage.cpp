@@ -7,6 +7,7 @@
 
 #include "uEditorCanvas.h"
 #include "uEditorCanvasStretch.h"
+#include "uPenStroke.h"
 #include "uReg.h"
 
 namespace tarven {
@@ -43,14 +44,14 @@ inline QRgb Darken(QRgb p) {
   return 0xff000000u | rb | (g << 8);
 }
 
-// Darkens the pixels of `picture` under the black pixels of `mask`, whose
-// top-left corner lies at `at` (the mask lies inside the picture).
-TARVEN_PIXEL_LOOP void DarkenUnderMask(QImage& picture, QPoint at, const QImage& mask) {
-  const int w = mask.width();
-  for (int my = 0; my < mask.height(); ++my) {
-    const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(my));
-    auto* d = reinterpret_cast<QRgb*>(picture.scanLine(at.y() + my)) + at.x();
-    for (int mx = 0; mx < w; ++mx) d[mx] = (m[mx] & 0xffu) == 0 ? Darken(d[mx]) : d[mx];
+// Darkens the pixels of `picture` in `box` under the black pixels of `mask`,
+// whose top-left corner lies at `at` of the picture.
+TARVEN_PIXEL_LOOP void DarkenUnderMask(QImage& picture, const QRect& box, const QImage& mask, QPoint at) {
+  const int w = box.width();
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y - at.y())) + (box.left() - at.x());
+    auto* d = reinterpret_cast<QRgb*>(picture.scanLine(y)) + box.left();
+    for (int x = 0; x < w; ++x) d[x] = (m[x] & 0xffu) == 0 ? Darken(d[x]) : d[x];
   }
 }
 
@@ -72,11 +73,46 @@ QRect PolygonBox(const QPolygon& polygon, const QRect& bounds) {
   return QRect(QPoint(int(x0), int(y0)), QPoint(int(x1), int(y1)));
 }
 
+bool InsideImage(const QPolygon& polygon, const QImage& image) {
+  return std::all_of(polygon.begin(), polygon.end(), [&](const QPoint& p) { return image.rect().contains(p); });
+}
+
+// The polygon filled and outlined with a one-pixel pen of the fill's colour,
+// as QPainter's drawPolygon does. A polygon with a corner off the image is
+// left to the painter, which cuts it at the image's sides.
+void DrawOutlinedPolygon(QImage& image, const QPolygon& polygon, QRgb colour) {
+  if (polygon.size() < 2) return;
+  if (!InsideImage(polygon, image)) {
+    QPainter p(&image);
+    p.setPen(QPen(QColor::fromRgb(colour), 1));
+    p.setBrush(QBrush(QColor::fromRgb(colour), Qt::SolidPattern));
+    p.drawPolygon(polygon, Qt::OddEvenFill);
+    return;
+  }
+  FillPolygonInside(image, polygon, colour);
+  StrokePenPolygon(image, polygon.constData(), static_cast<int>(polygon.size()), colour);
+}
+
+// The 512 x 512 work picture and mask, kept from call to call.
+struct TPolyScratch {
+  QImage picture, mask;
+};
+
+// `image` as a kBackgroundSize square of Format_RGB32, made when missing.
+bool WorkBitmap(QImage& image) {
+  if (image.width() != kBackgroundSize || image.height() != kBackgroundSize ||
+      image.format() != QImage::Format_RGB32 || !image.isDetached())
+    image = QImage(kBackgroundSize, kBackgroundSize, QImage::Format_RGB32);
+  return !image.isNull();
+}
+
 // The 512 x 512 work picture: white, the background unscaled at (0, 0), and
-// every pixel inside or on the polygon darkened.
-QImage DarkenedBackground(const QImage& background, const QPolygon& polygon) {
-  QImage picture(kBackgroundSize, kBackgroundSize, QImage::Format_RGB32);
-  if (picture.isNull()) return picture;
+// every pixel inside or on the polygon darkened. Null when out of memory.
+const QImage& DarkenedBackground(const QImage& background, const QPolygon& polygon) {
+  thread_local TPolyScratch scratch;
+  static const QImage none;
+  QImage& picture = scratch.picture;
+  if (!WorkBitmap(picture)) return none;
   const QImage bg = AsRGB32(background);
   const int copyW = std::min(bg.width(), kBackgroundSize);
   const int copyH = std::min(bg.height(), kBackgroundSize);
@@ -89,12 +125,23 @@ QImage DarkenedBackground(const QImage& background, const QPolygon& polygon) {
     }
     std::fill(d + x, d + kBackgroundSize, kWhite);
   }
-  if (polygon.isEmpty()) return picture;
-
   // The mask covers only the polygon's box (one pixel of margin for the pen),
   // found in 64 bits: QRect arithmetic overflows on points near the int range.
   const QRect box = PolygonBox(polygon, picture.rect());
   if (box.isEmpty()) return picture;
+  if (InsideImage(polygon, picture)) {
+    // Every corner on the picture: nothing is cut, so the polygon is drawn in
+    // place on the kept mask, white first within the box.
+    QImage& mask = scratch.mask;
+    if (!WorkBitmap(mask)) return none;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+      auto* m = reinterpret_cast<QRgb*>(mask.scanLine(y));
+      std::fill(m + box.left(), m + box.right() + 1, kWhite);
+    }
+    DrawOutlinedPolygon(mask, polygon, 0xff000000u);
+    DarkenUnderMask(picture, box, mask, QPoint(0, 0));
+    return picture;
+  }
   QImage mask(box.size(), QImage::Format_RGB32);
   if (mask.isNull()) return picture;
   mask.fill(kWhite);
@@ -105,7 +152,7 @@ QImage DarkenedBackground(const QImage& background, const QPolygon& polygon) {
     p.setBrush(QBrush(Qt::black, Qt::SolidPattern));
     p.drawPolygon(polygon, Qt::OddEvenFill);
   }
-  DarkenUnderMask(picture, box.topLeft(), mask);
+  DarkenUnderMask(picture, box, mask, box.topLeft());
   return picture;
 }
 
@@ -125,19 +172,14 @@ int32_t PrepareEditorImagePoly(QImage& image, bool show, const QImage& backgroun
   const int32_t size = 255 * Zoom;
   if (!SizeEditorImage(image, size)) return size;
   if (show) {
-    const QImage picture = DarkenedBackground(background, polygon);
+    const QImage& picture = DarkenedBackground(background, polygon);
     if (!picture.isNull()) {
       StretchRGB32(picture, image);
       return size;
     }
   }
   image.fill(kWhite);
-  if (show || polygon.isEmpty()) return size;
-  QPainter p(&image);
-  const QColor grey(204, 204, 204);
-  p.setPen(QPen(grey, 1));
-  p.setBrush(QBrush(grey, Qt::SolidPattern));
-  p.drawPolygon(polygon, Qt::OddEvenFill);
+  if (!show) DrawOutlinedPolygon(image, polygon, qRgb(204, 204, 204));
   return size;
 }
 

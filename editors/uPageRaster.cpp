@@ -10,6 +10,8 @@ namespace tarven {
 
 namespace {
 
+__extension__ typedef __int128 TInt128;
+
 // Row y of a 32-bit image; the caller has checked 0 <= y < height.
 QRgb* Row(QImage& image, int32_t y) {
   return reinterpret_cast<QRgb*>(image.bits() + static_cast<qsizetype>(y) * image.bytesPerLine());
@@ -30,7 +32,9 @@ void RasterFillRect(QImage& image, int32_t x0, int32_t y0, int32_t x1, int32_t y
   const int32_t top = std::max(std::min(y0, y1), 0), bottom = std::min(std::max(y0, y1), image.height() - 1);
   if (left > right || top > bottom) return;
   colour |= 0xff000000u;
-  for (int32_t y = top; y <= bottom; ++y) std::fill(Row(image, y) + left, Row(image, y) + right + 1, colour);
+  QRgb* row = Row(image, top);
+  const qsizetype stride = image.bytesPerLine() / 4;
+  for (int32_t y = top; y <= bottom; ++y, row += stride) std::fill(row + left, row + right + 1, colour);
 }
 
 void RasterLine(QImage& image, QPoint a, QPoint b, QRgb colour, bool withEnd) {
@@ -59,15 +63,23 @@ void RasterLine(QImage& image, QPoint a, QPoint b, QRgb colour, bool withEnd) {
     k1 = std::min(k1, major0);
   }
   const int64_t minor0 = alongX ? a.y() : a.x(), dMinor = alongX ? dy : dx;
+  const int64_t minorExtent = alongX ? image.height() : image.width();
+  QRgb* const bits = Row(image, 0);
+  const qsizetype stride = image.bytesPerLine() / 4;
+  // The nearest pixel of the other axis, halves away from a: off(k) =
+  // floor((2 k |dMinor| + n) / 2n), stepped as a quotient and remainder.
+  const int64_t twoN = 2 * n, step = 2 * std::llabs(dMinor), sign = dMinor > 0 ? 1 : -1;
+  if (k0 > k1) return;
+  const TInt128 start = TInt128{k0} * step + n;  // k0 * step may pass 2^63
+  int64_t off = static_cast<int64_t>(start / twoN), rem = static_cast<int64_t>(start % twoN);
   for (int64_t k = k0; k <= k1; ++k) {
-    // Nearest pixel of the other axis, halves away from a.
-    const int64_t num = 2 * k * std::llabs(dMinor) + n;
-    const int64_t off = (dMinor > 0 ? 1 : -1) * (num / (2 * n));
-    const int64_t major = major0 + k * majorStep, minor = minor0 + off;
-    if (alongX)
-      Put(image, major, minor, colour);
-    else
-      Put(image, minor, major, colour);
+    const int64_t major = major0 + k * majorStep, minor = minor0 + sign * off;
+    if (minor >= 0 && minor < minorExtent) (alongX ? bits[minor * stride + major] : bits[major * stride + minor]) = colour;
+    rem += step;
+    if (rem >= twoN) {
+      rem -= twoN;
+      ++off;
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchAlloc.h"
 #include "BenchEditorImage.h"
 #include "BenchRatio.h"
 #include "uReg.h"
@@ -21,14 +22,6 @@ namespace tarven::bench {
 // equal to CP and the point (column, row) selected.
 std::unique_ptr<TSPCtrlState> PreparePage(int column, int row);
 
-// Heap allocations (malloc and its kin, operator new and Qt's included) made
-// by the program so far; -1 in a sanitizer build, which keeps its own allocator.
-long HeapAllocations();
-
-// Whether HeapAllocations sees the allocations of Qt and of operator new;
-// the figures are printed only then.
-bool AllocationsCounted();
-
 // One drag step an iteration: move(DX, DY) back and forth over 20 steps,
 // then draw(); SnapGrid is snap meanwhile. Sets the counter "allocs" to the
 // heap allocations per step where they are counted.
@@ -36,7 +29,7 @@ template <typename Move, typename Draw>
 void DragSteps(benchmark::State& st, const QImage& image, int32_t snap, Move&& move, Draw&& draw) {
   SnapGrid = snap;
   int step = 0;
-  const long before = HeapAllocations();
+  const THeapCount heap;
   for (auto _ : st) {
     step = (step + 1) % 20;
     move(step - 10, step / 2);
@@ -44,9 +37,7 @@ void DragSteps(benchmark::State& st, const QImage& image, int32_t snap, Move&& m
     benchmark::DoNotOptimize(image.constBits());
     benchmark::ClobberMemory();
   }
-  const long after = HeapAllocations();
-  if (before >= 0 && st.iterations() > 0)
-    st.counters["allocs"] = static_cast<double>(after - before) / static_cast<double>(st.iterations());
+  heap.Report(st);
   SnapGrid = 0;
 }
 

@@ -8,7 +8,7 @@
 //   heap, which keeps freed memory: the ratio measures decoding, not page
 //   faults of fresh memory;
 // - the sculpt-map save at TgaSize 512 against a QSaveFile writing the same
-//   1,049,116 bytes (goal 1.5).
+//   1,049,116 bytes (goal 1.5), with the heap allocations and bytes of each.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -23,8 +23,11 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "BenchAlloc.h"
 #include "BenchRatio.h"
 #include "uReg.h"
 #include "uSculptMap.h"
@@ -212,19 +215,23 @@ TSaveCase& SaveCase() {
 
 void BM_SaveSculptMap512(benchmark::State& st) {
   TSaveCase& c = SaveCase();
+  const bench::THeapCount heap;
   for (auto _ : st)
     if (!SaveSculptMap(c.state->CP, c.Name())) return st.SkipWithError("save failed");
+  heap.Report(st);
   if (c.bytes.size() != 1049116) st.SkipWithError("unexpected file size");
 }
 BENCHMARK(BM_SaveSculptMap512)->Apply(Setup);
 
 void BM_SaveFileSameBytes(benchmark::State& st) {
   TSaveCase& c = SaveCase();
+  const bench::THeapCount heap;
   for (auto _ : st) {
     QSaveFile file(c.Name());
     if (!file.open(QIODevice::WriteOnly) || file.write(c.bytes) != c.bytes.size() || !file.commit())
       return st.SkipWithError("plain save failed");
   }
+  heap.Report(st);
 }
 BENCHMARK(BM_SaveFileSameBytes)->Apply(Setup);
 
@@ -245,5 +252,14 @@ int main(int argc, char** argv) {
                        "goal <= 1.0");
     bench::PrintRatios(r, "sculpt-map save at TgaSize 512 / QSaveFile of the same 1,049,116 bytes",
                        "BM_SaveSculptMap512", "BM_SaveFileSameBytes", "goal <= 1.5");
+    if (!bench::AllocationsCounted()) return;
+    // The file's own 1,049,116 bytes are the bound: the save keeps its pictures between saves.
+    const std::pair<const char*, const char*> saves[2] = {{"BM_SaveSculptMap512", "sculpt-map save"},
+                                                          {"BM_SaveFileSameBytes", "QSaveFile of the same bytes"}};
+    for (const auto& [name, what] : saves) {
+      bench::PrintCount(std::string("heap allocations per ") + what, r.CounterValue(name, "allocs"));
+      bench::PrintCount(std::string("heap bytes per ") + what, r.CounterValue(name, "bytes"),
+                        "file 1,049,116 bytes", 0);
+    }
   });
 }

@@ -22,6 +22,11 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libX11\nleak:libxcb\nleak:libdbus\nleak:libglib\n";
 }
 
+// The sanitizer runtime of GCC 12 misreads a dynamic TLS block that happens
+// to start 16 bytes into a page as an old glibc layout, and the leak check at
+// exit then crashes; it need not follow __tls_get_addr for these tests.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
 

@@ -1,0 +1,150 @@
+// TGA writer: large plain 32-bit pictures, whose rows are made on a worker
+// thread while the rows before go out.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "tst_uTgaCodecUtil.h"
+#include "uTgaCodec.h"
+
+using namespace tarven;
+using namespace tgatest;
+
+namespace {
+
+// 4.4 MB of pixels; rows of 4400 bytes, 29 of them to a 128 KB block.
+constexpr int kW = 1100, kH = 1000, kRowsPerBlock = 29;
+constexpr qsizetype kPixels = qsizetype(4) * kW * kH;
+
+struct TPicture {
+  QImage bmp{kW, kH, QImage::Format_BGR888};
+  QImage mask{kW, kH, QImage::Format_Grayscale8};
+  TPicture() {
+    for (int y = 0; y < kH; ++y) {
+      uint8_t* p = bmp.scanLine(y);
+      uint8_t* a = mask.scanLine(y);
+      for (int x = 0; x < kW; ++x, p += 3) {
+        p[0] = uint8_t(x * 7 + y), p[1] = uint8_t(y * 3), p[2] = uint8_t(x ^ y);
+        a[x] = uint8_t(x + 2 * y);
+      }
+    }
+  }
+};
+
+const TPicture& Picture() {
+  static const TPicture p;
+  return p;
+}
+
+// Keeps the first `room` bytes and logs its writes ('w', length) with the
+// progress calls ('p', percent) in one sequence.
+class TLogDevice : public QBuffer {
+ public:
+  std::vector<std::pair<char, qint64>> log;
+  qint64 room = std::numeric_limits<qint64>::max();
+
+ protected:
+  qint64 writeData(const char* data, qint64 len) override {
+    log.emplace_back('w', len);
+    const qint64 n = std::min(len, std::max<qint64>(0, room - pos()));
+    return n == 0 ? -1 : QBuffer::writeData(data, n);
+  }
+};
+
+TPackParams Plain() {
+  TPackParams p;
+  p.TGA_Compressed = false;
+  return p;
+}
+
+TEST(TgaWriteLarge, EveryPixelInOrderWithProgressBeforeEachBlockGoesOut) {
+  const TPicture& pic = Picture();
+  TLogDevice dev;
+  dev.open(QIODevice::WriteOnly);
+  TPackParams p = Plain();
+  TPackProgress progress;
+  progress.OnProgress = [&dev](int percent, bool&) { dev.log.emplace_back('p', percent); };
+  WriteTGAStream(dev, pic.bmp, p, progress, pic.mask);
+  EXPECT_FALSE(progress.Aborting);
+
+  const QByteArray f = dev.data();
+  ASSERT_EQ(f.size(), 18 + 1 + kPixels + 495 + 26);
+  EXPECT_EQ(Byte(f, 16), 32);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const qsizetype at = 19 + 4 * (qsizetype(kW) * y + x);
+      ASSERT_EQ(Byte(f, at), uint8_t(x * 7 + y)) << x << "," << y;
+      ASSERT_EQ(Byte(f, at + 1), uint8_t(y * 3)) << x << "," << y;
+      ASSERT_EQ(Byte(f, at + 2), uint8_t(x ^ y)) << x << "," << y;
+      ASSERT_EQ(Byte(f, at + 3), uint8_t(x + 2 * y)) << x << "," << y;
+    }
+  EXPECT_EQ(f.right(18), QByteArray("TRUEVISION-XFILE.\0", 18));
+
+  // Header and ID; each block's rows reported, then the block written; the
+  // extension area and the footer.
+  std::vector<std::pair<char, qint64>> expected = {{'w', 18}, {'w', 1}};
+  for (int first = 0; first < kH; first += kRowsPerBlock) {
+    const int rows = std::min(kRowsPerBlock, kH - first);
+    for (int y = first; y < first + rows; ++y) expected.emplace_back('p', (y + 1) * 100LL / kH);
+    expected.emplace_back('w', qint64(rows) * 4 * kW);
+  }
+  expected.emplace_back('w', 495);
+  expected.emplace_back('w', 26);
+  EXPECT_EQ(dev.log, expected);
+}
+
+TEST(TgaWriteLarge, ShortWriteSetsAbortAndEveryBlockIsTried) {
+  const TPicture& pic = Picture();
+  TLogDevice dev;
+  dev.room = 1'000'000;
+  dev.open(QIODevice::WriteOnly);
+  TPackParams p = Plain();
+  TPackProgress progress;
+  WriteTGAStream(dev, pic.bmp, p, progress, pic.mask);
+  EXPECT_TRUE(progress.Aborting);
+  const int blocks = (kH + kRowsPerBlock - 1) / kRowsPerBlock;
+  EXPECT_EQ(dev.log.size(), size_t(2 + blocks + 2));
+  EXPECT_EQ(dev.data().size(), 1'000'000);
+}
+
+TEST(TgaWriteLarge, ThrowingProgressEndsTheWriteAndTheNextOneWorks) {
+  const TPicture& pic = Picture();
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  TPackParams p = Plain();
+  TPackProgress progress;
+  progress.OnProgress = [](int percent, bool&) {
+    if (percent >= 40) throw std::runtime_error("stop");
+  };
+  EXPECT_THROW(WriteTGAStream(buf, pic.bmp, p, progress, pic.mask), std::runtime_error);
+  EXPECT_LT(bytes.size(), 19 + kPixels);
+
+  TPackParams again = Plain();
+  EXPECT_EQ(WriteTga(pic.bmp, again, pic.mask).size(), 18 + 1 + kPixels + 495 + 26);
+}
+
+// A write started from the progress callback of another runs on its own.
+TEST(TgaWriteLarge, WriteFromTheProgressOfAnotherGivesBothFiles) {
+  const TPicture& pic = Picture();
+  QByteArray inner;
+  TPackProgress progress;
+  progress.OnProgress = [&](int percent, bool&) {
+    if (percent != 50 || !inner.isEmpty()) return;
+    TPackParams p = Plain();
+    inner = WriteTga(pic.bmp, p, pic.mask);
+  };
+  TPackParams p = Plain();
+  const QByteArray outer = WriteTga(pic.bmp, p, pic.mask, &progress);
+  ASSERT_EQ(outer.size(), 18 + 1 + kPixels + 495 + 26);
+  // Written within the same second or the next: the files differ at most in
+  // the extension area's time stamp.
+  ASSERT_EQ(inner.size(), outer.size());
+  EXPECT_EQ(inner.left(19 + kPixels), outer.left(19 + kPixels));
+}
+
+}  // namespace

@@ -87,9 +87,15 @@ void RasterPolyline(QImage& image, const QPoint* pts, int n, QRgb colour) {
   for (int k = 0; k + 1 < n; ++k) RasterLine(image, pts[k], pts[k + 1], colour, false);
 }
 
+bool MarkOffImage(const QImage& image, QPoint c, int32_t p) {
+  const int64_t reach = std::abs(int64_t{p}) + 2;
+  return int64_t{c.x()} + reach < 0 || int64_t{c.y()} + reach < 0 || int64_t{c.x()} - reach >= image.width() ||
+         int64_t{c.y()} - reach >= image.height();
+}
+
 void RasterPointMark(QImage& image, QPoint c, int32_t row, bool selected) {
   const int32_t p = PointerSize;
-  if (p <= 0 || !Paintable(image)) return;
+  if (p <= 0 || !Paintable(image) || MarkOffImage(image, c, p)) return;
   const QRgb colour = GridPenColor(row, 1).rgb();
   const int32_t x0 = c.x() - p, y0 = c.y() - p, x1 = c.x() + p - 1, y1 = c.y() + p - 1;
   if (row % 2 == 0) {

@@ -24,6 +24,10 @@ void RasterLine(QImage& image, QPoint a, QPoint b, QRgb colour, bool withEnd);
 // points all coincide has none.
 void RasterPolyline(QImage& image, const QPoint* pts, int n, QRgb colour);
 
+// Whether a mark of PointerSize p centred on c lies wholly off the image,
+// found in 64 bits; when not, c +- p cannot overflow.
+bool MarkOffImage(const QImage& image, QPoint c, int32_t p);
+
 // The mark of a point of row `row` centred on c, covering c - PointerSize ..
 // c + PointerSize - 1 on both axes in the row's grid colour (kind 1): a
 // square for an even row, a circle for an odd one; filled when selected,

@@ -114,6 +114,7 @@ void RasterPenMark(QImage& image, QPoint c, int32_t row, bool selected) {
 
 void RasterPenMark(QImage& image, QPoint c, int32_t row, bool selected, bool square) {
   const int32_t p = PointerSize;
+  if (MarkOffImage(image, c, p)) return;
   if (p < 1 || p > kLargestMark) {
     QPainter painter(&image);
     DrawPointMark(painter, c, row, selected, square);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "PagePixels.h"
 #include "SettingsDefaults.h"
+#include "uPageRaster.h"
 #include "uPenRaster.h"
 #include "uProfilePage.h"
 #include "uReg.h"
@@ -184,4 +186,26 @@ TEST_F(PenRaster, MarkFollowsThePointerSize) {
   PointerSize = 5;
   RasterPenMark(img, QPoint(20, 20), 16, true);
   EXPECT_EQ(CountColour(img, kRed), 100);
+}
+
+// Marks at the ends of the int range (a saturated screen position) lie off
+// the image: nothing is drawn and no coordinate wraps round onto it.
+TEST_F(PenRaster, MarksAtTheIntLimitsDrawNothing) {
+  const int ends[] = {INT_MIN, INT_MIN + 1, INT_MAX - 1, INT_MAX};
+  const QImage ground = Ground(40, 30);
+  for (int p : {1, 2, 20}) {
+    PointerSize = p;
+    for (int e : ends)
+      for (QPoint c : {QPoint(e, 15), QPoint(20, e), QPoint(e, e), QPoint(e, -e - 1)})
+        for (int row : {6, 7})
+          for (bool selected : {false, true}) {
+            QImage pen = ground, page = ground;
+            RasterPenMark(pen, c, row, selected);
+            RasterPointMark(page, c, row, selected);
+            ASSERT_EQ(pen, ground) << "pointer " << p << " row " << row << " at " << Text(c) << ": "
+                                   << FirstDifference(pen, ground);
+            ASSERT_EQ(page, ground) << "pointer " << p << " row " << row << " at " << Text(c) << ": "
+                                    << FirstDifference(page, ground);
+          }
+  }
 }

@@ -200,3 +200,56 @@ TEST_F(CanvasPoly, PreparedImageMatchesThePainter) {
                              << Text(polygon) << ": " << Where(fast, painted);
   }
 }
+
+// Corners exactly on the image's first and last rows and columns (and on
+// the work bitmap's, inside and one past it), and degenerate polygons: a
+// point, a point repeated, sides that run back over themselves, a zigzag
+// of crossing sides. The prepared image and the outline alone as the
+// painter draws them.
+TEST_F(CanvasPoly, EdgeAndDegeneratePolygonsMatchThePainter) {
+  QImage picture(kBackgroundSize, kBackgroundSize, QImage::Format_RGB32);
+  for (int y = 0; y < kBackgroundSize; ++y)
+    for (int x = 0; x < kBackgroundSize; ++x) picture.setPixel(x, y, qRgb(x / 2, (y * 3) & 255, (x ^ y) & 255));
+  QImage fast;
+  for (int z : {1, 8}) {
+    Zoom = z;
+    const int m = 255 * z - 1, w = kBackgroundSize - 1;
+    const QPolygon polygons[] = {
+        QPolygon({QPoint(5, 5)}),
+        QPolygon({QPoint(5, 5), QPoint(5, 5)}),
+        QPolygon({QPoint(5, 5), QPoint(5, 5), QPoint(5, 5), QPoint(5, 5)}),
+        QPolygon({QPoint(0, 0), QPoint(m, 0), QPoint(m, m), QPoint(0, m)}),
+        QPolygon({QPoint(0, 0), QPoint(m, 0), QPoint(m, m), QPoint(0, m), QPoint(0, 0)}),
+        QPolygon({QPoint(0, 0), QPoint(m, m), QPoint(0, 0)}),
+        QPolygon({QPoint(0, m), QPoint(m, 0), QPoint(m, m)}),
+        QPolygon({QPoint(3, 3), QPoint(9, 3), QPoint(20, 3), QPoint(1, 3)}),
+        QPolygon({QPoint(3, 3), QPoint(9, 9), QPoint(20, 20), QPoint(1, 1)}),
+        QPolygon({QPoint(m, m), QPoint(m, m - 1), QPoint(m - 1, m)}),
+        QPolygon({QPoint(0, 0), QPoint(m, 1), QPoint(0, 2), QPoint(m, 3), QPoint(0, 4)}),
+        QPolygon({QPoint(m / 2, 0), QPoint(m, m), QPoint(0, m / 3), QPoint(m, m / 3), QPoint(0, m)}),
+        QPolygon({QPoint(0, 0), QPoint(w, 0), QPoint(w, w), QPoint(0, w)}),
+        QPolygon({QPoint(0, 0), QPoint(w + 1, 0), QPoint(w + 1, w + 1), QPoint(0, w + 1)}),
+        QPolygon({QPoint(-1, -1), QPoint(w, 0), QPoint(w, w), QPoint(0, w)}),
+    };
+    for (bool show : {false, true})
+      for (const QPolygon& polygon : polygons) {
+        PrepareEditorImagePoly(fast, show, picture, polygon);
+        const QImage painted = PaintedPoly(show, picture, polygon);
+        EXPECT_TRUE(fast == painted) << "zoom " << z << " show " << show << " polygon " << Text(polygon) << ": "
+                                     << Where(fast, painted);
+      }
+    for (const QPolygon& polygon : polygons) {
+      QImage outline(m + 1, m + 1, QImage::Format_RGB32);
+      outline.fill(0xff204060u);
+      QImage painted = outline;
+      StrokePenPolygon(outline, polygon.constData(), static_cast<int>(polygon.size()), qRgb(0, 255, 0));
+      {
+        QPainter painter(&painted);
+        painter.setPen(QPen(QColor(0, 255, 0), 1));
+        painter.drawPolygon(polygon);
+      }
+      EXPECT_TRUE(outline == painted) << "zoom " << z << " outline " << Text(polygon) << ": "
+                                      << Where(outline, painted);
+    }
+  }
+}

@@ -293,11 +293,14 @@ QImage TPreviewSurface::Grab() {
   if (!isValid() || !functionsReady_) return {};
   // What a shown frame holds is gone after the swap: draw it once more and
   // read it back before any swap.
-  makeCurrent();
-  DrawFrame();
-  const QSize pixels = size() * devicePixelRatio();
+  // The frame's size in pixels as a paint gets it; a resize since the last
+  // frame has not reached the viewport yet.
+  const QSize pixels(int(width() * devicePixelRatio()), int(height() * devicePixelRatio()));
   QImage img(pixels, QImage::Format_RGBA8888);
   if (img.isNull()) return {};
+  makeCurrent();
+  glViewport(0, 0, pixels.width(), pixels.height());
+  DrawFrame();
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, pixels.width(), pixels.height(), GL_RGBA, GL_UNSIGNED_BYTE, img.bits());
   doneCurrent();

@@ -180,6 +180,24 @@ TEST_F(PreviewTest, AxesCrossTheCentre) {
   EXPECT_TRUE(Near(At(img, 100, 100), kGrey));
 }
 
+// A grab right after a resize, before the next frame, draws at the new size.
+TEST_F(PreviewTest, GrabRightAfterAResizeDrawsAtTheNewSize) {
+  SKIP_WITHOUT_GL(view_);
+  SetQuad(form_, -0.5f, 0.5f, -0.5f, 0.5f);
+  form_.Texture = SolidTexture(8, 8, QColor(200, 40, 90));
+  form_.TextureChanged();
+  ASSERT_TRUE(WaitForFrame(view_.get()));
+  for (QSize s : {QSize(300, 200), QSize(600, 500)}) {
+    view_->resize(s);
+    const QImage img = view_->grabFramebuffer();
+    ASSERT_EQ(img.size(), s);
+    // The quad keeps its size in pixels (126 to each side) about the new centre.
+    for (int d : {-118, 118}) EXPECT_TRUE(Near(At(img, d, 20), QColor(200, 40, 90))) << s.width() << " " << d;
+    for (int d : {-134, 134}) EXPECT_TRUE(Near(At(img, d, 20), kGrey)) << s.width() << " " << d;
+    ASSERT_TRUE(WaitForFrame(view_.get()));
+  }
+}
+
 using MainWindowView = ShellTest;
 
 TEST_F(MainWindowView, FirstFrameIsGreyAtTheCornersWithTheTexturedMeshInTheMiddle) {

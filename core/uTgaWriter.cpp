@@ -251,9 +251,9 @@ void WriteTGAPixels32Overlapped(TTgaWriteState& st, size_t rowBytes) {
   for (int first = 0, k = 0; first < st.height; first += rowsPerBlock, k = (k + 1) % kBlocks) {
     AwaitChange(state[size_t(k)], kBlockEmpty);
     const int rows = std::min(rowsPerBlock, st.height - first);
-    if (st.progress.OnProgress)
-      for (int y = first; y < first + rows; ++y)
-        st.progress.OnProgress(int((y + 1) * 100LL / st.height), st.progress.Aborting);
+    // Asked row by row: a handler may clear OnProgress.
+    for (int y = first; y < first + rows && st.progress.OnProgress; ++y)
+      st.progress.OnProgress(int((y + 1) * 100LL / st.height), st.progress.Aborting);
     WriteTGABytes(st, blocks.data() + size_t(k) * blockBytes, size_t(rows) * rowBytes);
     state[size_t(k)].store(kBlockEmpty, std::memory_order_release);
     state[size_t(k)].notify_one();

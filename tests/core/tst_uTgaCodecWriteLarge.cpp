@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -128,6 +129,52 @@ TEST(TgaWriteLarge, ThrowingProgressEndsTheWriteAndTheNextOneWorks) {
   EXPECT_EQ(WriteTga(pic.bmp, again, pic.mask).size(), 18 + 1 + kPixels + 495 + 26);
 }
 
+// A device whose write throws: the exception leaves the write at once, on the
+// first block or on a later one while the worker may still be making rows.
+TEST(TgaWriteLarge, ThrowingDeviceEndsTheWriteAndTheNextOneWorks) {
+  const TPicture& pic = Picture();
+  for (int failing : {3, 4, 10, 36}) {
+    struct TThrowingDevice : QBuffer {
+      int writes = 0, failing = 0;
+      qint64 writeData(const char* data, qint64 len) override {
+        if (++writes == failing) throw std::runtime_error("device");
+        return QBuffer::writeData(data, len);
+      }
+    } dev;
+    dev.failing = failing;
+    dev.open(QIODevice::WriteOnly);
+    TPackParams p = Plain();
+    TPackProgress progress;
+    EXPECT_THROW(WriteTGAStream(dev, pic.bmp, p, progress, pic.mask), std::runtime_error) << failing;
+    EXPECT_EQ(dev.writes, failing);
+  }
+  TPackParams again = Plain();
+  EXPECT_EQ(WriteTga(pic.bmp, again, pic.mask).size(), 18 + 1 + kPixels + 495 + 26);
+}
+
+// A progress handler that clears OnProgress gets no further calls, and the
+// write goes on to the end, as with a small picture.
+TEST(TgaWriteLarge, ProgressHandlerThatUnhooksItselfIsNotCalledAgain) {
+  const TPicture& pic = Picture();
+  for (const QImage& bmp : {pic.bmp, pic.bmp.copy(0, 0, 100, kH)}) {
+    QImage mask = pic.mask.copy(0, 0, bmp.width(), kH);
+    TPackProgress progress;
+    std::vector<int> calls;
+    // Held by reference: clearing OnProgress leaves the running handler alive.
+    auto handler = [&](int percent, bool&) {
+      calls.push_back(percent);
+      if (percent >= 30) progress.OnProgress = nullptr;
+    };
+    progress.OnProgress = std::ref(handler);
+    TPackParams p = Plain();
+    QByteArray bytes;
+    EXPECT_NO_THROW(bytes = WriteTga(bmp, p, mask, &progress)) << bmp.width();
+    EXPECT_EQ(bytes.size(), 19 + qsizetype(4) * bmp.width() * kH + 495 + 26) << bmp.width();
+    ASSERT_EQ(calls.size(), 300u) << bmp.width();  // rows 1 to 300 of 1000
+    EXPECT_EQ(calls.back(), 30);
+  }
+}
+
 // A write started from the progress callback of another runs on its own.
 TEST(TgaWriteLarge, WriteFromTheProgressOfAnotherGivesBothFiles) {
   const TPicture& pic = Picture();
@@ -146,5 +193,56 @@ TEST(TgaWriteLarge, WriteFromTheProgressOfAnotherGivesBothFiles) {
   ASSERT_EQ(inner.size(), outer.size());
   EXPECT_EQ(inner.left(19 + kPixels), outer.left(19 + kPixels));
 }
+
+// Sizes about the size from which the rows are made on a worker, and widths
+// whose rows fill a block unevenly or exceed it: every pixel, every write and
+// every progress call as a plain row-by-row loop with 128 KB blocks makes them.
+class TgaWriteSizes : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(TgaWriteSizes, BytesWritesAndProgressAsTheRowLoop) {
+  const auto [w, h] = GetParam();
+  const auto b = [](int x, int y, int c) { return uint8_t((x * 131 + y * 71 + c * 29 + ((x * y) >> 3)) & 255); };
+  QImage bmp(w, h, QImage::Format_BGR888), mask(w, h, QImage::Format_Grayscale8);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* p = bmp.scanLine(y);
+    uint8_t* a = mask.scanLine(y);
+    for (int x = 0; x < w; ++x) {
+      for (int c = 0; c < 3; ++c) p[3 * x + c] = b(x, y, c);
+      a[x] = b(x, y, 3);
+    }
+  }
+  TLogDevice dev;
+  dev.open(QIODevice::WriteOnly);
+  TPackParams p = Plain();
+  TPackProgress progress;
+  progress.OnProgress = [&dev](int percent, bool&) { dev.log.emplace_back('p', percent); };
+  WriteTGAStream(dev, bmp, p, progress, mask);
+  EXPECT_FALSE(progress.Aborting);
+
+  const qsizetype row = qsizetype(4) * w;
+  const QByteArray f = dev.data();
+  ASSERT_EQ(f.size(), 19 + row * h + 495 + 26);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* r = reinterpret_cast<const uint8_t*>(f.constData()) + 19 + row * y;
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 4; ++c) ASSERT_EQ(r[4 * x + c], b(x, y, c)) << x << "," << y << "," << c;
+  }
+  const int rowsPerBlock = std::max<int>(1, int((128 * 1024) / row));
+  std::vector<std::pair<char, qint64>> expected = {{'w', 18}, {'w', 1}};
+  for (int y = 0; y < h; ++y) {
+    if (y > 0 && y % rowsPerBlock == 0) expected.emplace_back('w', row * rowsPerBlock);
+    expected.emplace_back('p', (y + 1) * 100LL / h);
+  }
+  expected.emplace_back('w', row * ((h - 1) % rowsPerBlock + 1));
+  expected.emplace_back('w', 495);
+  expected.emplace_back('w', 26);
+  EXPECT_EQ(dev.log, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(AboutTheThreshold, TgaWriteSizes,
+                         ::testing::Values(std::pair(1024, 1024), std::pair(1023, 1025), std::pair(1025, 1023),
+                                           std::pair(16, 65535), std::pair(65535, 16), std::pair(32768, 32),
+                                           std::pair(32769, 33), std::pair(21845, 49), std::pair(1337, 787),
+                                           std::pair(700, 1499), std::pair(1, 65535), std::pair(2047, 513)));
 
 }  // namespace

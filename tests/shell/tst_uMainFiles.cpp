@@ -477,6 +477,9 @@ TEST_F(FileCommands, PlatformDialogsShowTheCommandsKindsAndKeepTheChosenOne) {
         return;
       }
       dialog->selectNameFilter(kind);
+      // The dialog fills in its name box only while the box has no focus, and
+      // a dialog already active has given it the focus.
+      if (QWidget* focused = dialog->focusWidget()) focused->clearFocus();
       dialog->selectFile(name);
       QMetaObject::invokeMethod(dialog, "accept");
     });

@@ -2,13 +2,11 @@
 #include <QIODevice>
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
 #include <optional>
-#include <thread>
 
 #include "uColorQuantize.h"
 #include "uTgaCodec.h"
@@ -191,83 +189,12 @@ void FlushBlock(TTgaWriteState& st) {
   st.blockUsed = 0;
 }
 
-// Plain 32-bit pictures from this many bytes on are interleaved on a worker
-// thread while this one writes the rows made before: reading the picture
-// then overlaps writing the file. Below it a thread costs more than it saves.
-constexpr size_t kOverlapFrom = size_t(4) << 20;
-
-// A block of the overlapped write: empty (the worker may fill it) or full
-// (this thread may write it).
-enum : int { kBlockEmpty = 0, kBlockFull = 1 };
-
-// Waits until block leaves the state from: spins a little first, as the
-// other side is mostly about to finish its block, then sleeps.
-void AwaitChange(const std::atomic<int>& block, int from) {
-  for (int i = 0; i < 2000; ++i) {
-    if (block.load(std::memory_order_acquire) != from) return;
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-  }
-  while (block.load(std::memory_order_acquire) == from) block.wait(from, std::memory_order_acquire);
-}
-
-// The plain 32-bit rows of a large picture: the same writes, in the same
-// order with the progress calls, as the loop of WriteTGAPixels makes.
-void WriteTGAPixels32Overlapped(TTgaWriteState& st, size_t rowBytes) {
-  constexpr int kBlocks = 4;
-  const int rowsPerBlock = int(st.blockSize / rowBytes);
-  const size_t blockBytes = size_t(rowsPerBlock) * rowBytes;
-  const TOutputBlock blocks(kBlocks * blockBytes);
-  std::array<std::atomic<int>, kBlocks> state{};
-  std::atomic<bool> stop{false};
-
-  std::thread worker([&] {
-    for (int first = 0, k = 0; first < st.height; first += rowsPerBlock, k = (k + 1) % kBlocks) {
-      AwaitChange(state[size_t(k)], kBlockFull);
-      if (stop.load(std::memory_order_acquire)) return;
-      uint8_t* out = blocks.data() + size_t(k) * blockBytes;
-      for (int y = first; y < std::min(st.height, first + rowsPerBlock); ++y, out += rowBytes)
-        InterleaveBgrAlpha(st.source.constScanLine(y), st.mask.constScanLine(y), st.width, out);
-      state[size_t(k)].store(kBlockFull, std::memory_order_release);
-      state[size_t(k)].notify_one();
-    }
-  });
-  // A progress callback may throw: the worker is stopped and joined on every way out.
-  struct TJoin {
-    std::thread& worker;
-    std::atomic<bool>& stop;
-    std::array<std::atomic<int>, kBlocks>& state;
-    ~TJoin() {
-      stop.store(true, std::memory_order_release);
-      for (std::atomic<int>& b : state) {
-        b.store(kBlockEmpty, std::memory_order_release);
-        b.notify_one();
-      }
-      worker.join();
-    }
-  } join{worker, stop, state};
-
-  for (int first = 0, k = 0; first < st.height; first += rowsPerBlock, k = (k + 1) % kBlocks) {
-    AwaitChange(state[size_t(k)], kBlockEmpty);
-    const int rows = std::min(rowsPerBlock, st.height - first);
-    // Asked row by row: a handler may clear OnProgress.
-    for (int y = first; y < first + rows && st.progress.OnProgress; ++y)
-      st.progress.OnProgress(int((y + 1) * 100LL / st.height), st.progress.Aborting);
-    WriteTGABytes(st, blocks.data() + size_t(k) * blockBytes, size_t(rows) * rowBytes);
-    state[size_t(k)].store(kBlockEmpty, std::memory_order_release);
-    state[size_t(k)].notify_one();
-  }
-}
-
 void WriteTGAPixels(TTgaWriteState& st) {
   const int bpp = st.depth == 24 ? 3 : 1;
   const size_t w = size_t(st.width);
   // The most bytes one row can take: 32-bit pixels, or raw packets of 3-byte pixels.
   const size_t rowMax = std::max(4 * w, 3 * w + (w + 126) / 127);
   st.blockSize = std::max(rowMax, std::min(kOutputBlock, rowMax * size_t(st.height)));
-  if (st.depth == 32 && !st.compressed && 4 * w * size_t(st.height) >= kOverlapFrom)
-    return WriteTGAPixels32Overlapped(st, 4 * w);
   const TOutputBlock block(st.blockSize);
   st.block = block.data();
   st.blockUsed = 0;

@@ -1,5 +1,5 @@
-// TGA writer: large plain 32-bit pictures, whose rows are made on a worker
-// thread while the rows before go out.
+// TGA writer: large plain 32-bit pictures, written block by block: bytes,
+// writes and progress calls, and the ways a write can end early.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -130,7 +130,7 @@ TEST(TgaWriteLarge, ThrowingProgressEndsTheWriteAndTheNextOneWorks) {
 }
 
 // A device whose write throws: the exception leaves the write at once, on the
-// first block or on a later one while the worker may still be making rows.
+// first block or on a later one.
 TEST(TgaWriteLarge, ThrowingDeviceEndsTheWriteAndTheNextOneWorks) {
   const TPicture& pic = Picture();
   for (int failing : {3, 4, 10, 36}) {
@@ -194,8 +194,8 @@ TEST(TgaWriteLarge, WriteFromTheProgressOfAnotherGivesBothFiles) {
   EXPECT_EQ(inner.left(19 + kPixels), outer.left(19 + kPixels));
 }
 
-// Sizes about the size from which the rows are made on a worker, and widths
-// whose rows fill a block unevenly or exceed it: every pixel, every write and
+// Sizes about 4 MB of pixels, and widths whose rows fill a block unevenly or
+// exceed it: every pixel, every write and
 // every progress call as a plain row-by-row loop with 128 KB blocks makes them.
 class TgaWriteSizes : public ::testing::TestWithParam<std::pair<int, int>> {};
 

@@ -94,7 +94,7 @@ void TMainFrm::CreateComponents() {
     connect(GLSceneViewer1, &TPreview::Unavailable, this, &TMainFrm::ShowViewMessage,
             Qt::QueuedConnection);
   } else {
-    ShowViewMessage(QStringLiteral("OpenGL is not available: the 3-D view cannot be shown."));
+    ShowViewMessage(TPreview::UnavailableText());
   }
 
   // The 2-D side.

@@ -32,6 +32,10 @@ bool TPreview::OpenGLAvailable() {
   return available;
 }
 
+QString TPreview::UnavailableText() {
+  return QStringLiteral("OpenGL is not available: the 3-D view cannot be shown.");
+}
+
 QMatrix4x4 TPreview::FrameMatrix() {
   return QMatrix4x4(1, 0, 0, 0,   //
                     0, 0, 1, 0,   //

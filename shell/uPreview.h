@@ -25,6 +25,8 @@ class TPreview : public QWidget {
   // Whether an OpenGL context can be made at all (asked once, then kept).
   // Without one no view may be created: the window system cannot show it.
   static bool OpenGLAvailable();
+  // What the window shows in the view's place when OpenGL cannot start.
+  static QString UnavailableText();
 
   TGLCamera& Camera() const { return camera_; }
 

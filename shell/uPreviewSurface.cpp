@@ -125,13 +125,13 @@ void TPreviewSurface::exposeEvent(QExposeEvent* event) {
   QOpenGLWindow::exposeEvent(event);
   // An exposed surface paints at once; one without a context could not.
   if (isExposed() && !isValid())
-    Fail(QStringLiteral("OpenGL is not available: the 3-D view cannot be shown."));
+    Fail(TPreview::UnavailableText());
 }
 
 void TPreviewSurface::initializeGL() {
   QOpenGLContext* ctx = context();
   if (ctx == nullptr || !ctx->isValid()) {
-    Fail(QStringLiteral("OpenGL is not available: the 3-D view cannot be shown."));
+    Fail(TPreview::UnavailableText());
     return;
   }
   connect(ctx, &QOpenGLContext::aboutToBeDestroyed, this, &TPreviewSurface::ReleaseContext,
@@ -291,10 +291,9 @@ void TPreviewSurface::DrawFrame() {
 
 QImage TPreviewSurface::Grab() {
   if (!isValid() || !functionsReady_) return {};
-  // What a shown frame holds is gone after the swap: draw it once more and
-  // read it back before any swap.
-  // The frame's size in pixels as a paint gets it; a resize since the last
-  // frame has not reached the viewport yet.
+  // What a shown frame holds is gone after the swap: draw it once more, at
+  // the size a paint would use (a resize since the last frame has not reached
+  // the viewport yet), and read it back before any swap.
   const QSize pixels(int(width() * devicePixelRatio()), int(height() * devicePixelRatio()));
   QImage img(pixels, QImage::Format_RGBA8888);
   if (img.isNull()) return {};

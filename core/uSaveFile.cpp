@@ -8,7 +8,8 @@ namespace tarven {
 namespace {
 
 [[noreturn]] void ThrowSaveError(const char* what, const QString& fileName, const QString& reason) {
-  throw std::runtime_error(QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(what), fileName, reason).toStdString());
+  throw std::runtime_error(
+      QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(what), fileName, reason).toStdString());
 }
 
 // The message of a failed write. Qt gives no reason for a write that the
@@ -25,11 +26,13 @@ QString WriteErrorText(const QSaveFile& file, const QString& fileName) {
 void SaveFileWith(const QString& fileName, const std::function<bool(QIODevice&)>& write) {
   QSaveFile file(fileName);
   file.setDirectWriteFallback(true);
-  if (!file.open(QIODevice::WriteOnly)) ThrowSaveError("Cannot create file", fileName, file.errorString());
+  // Unbuffered: writers hand over whole blocks, which go to the system as
+  // they are, without a copy through the file's own buffer.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    ThrowSaveError("Cannot create file", fileName, file.errorString());
   // An exception from write leaves through the destructor, which drops the
-  // temporary file. QSaveFile::commit does not notice a failure of its own
-  // last flush, so the buffer is flushed here.
-  if (!write(file) || !file.flush() || file.error() != QFileDevice::NoError) {
+  // temporary file.
+  if (!write(file) || file.error() != QFileDevice::NoError) {
     const QString message = WriteErrorText(file, fileName);
     file.cancelWriting();
     throw std::runtime_error(message.toStdString());

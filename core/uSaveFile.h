@@ -12,7 +12,8 @@ namespace tarven {
 // that replaces fileName only once all of it is written, so a failed save
 // leaves an earlier file as it was. In a folder that takes no new files the
 // existing file is written in place instead, where it is writable.
-// write gets the open device and returns false when it could not write
+// write gets the open device, unbuffered (each write goes to the system as it
+// is, so writers hand over whole blocks), and returns false when it could not write
 // everything. Throws std::runtime_error naming the file when the file cannot
 // be created, written or committed; a write that comes up short without a
 // reason from the system is reported as a possibly full disk.

@@ -1,12 +1,14 @@
 // TGA writer: depth choice, header, rows (plain or run-length), extension area, footer.
+#include <QBuffer>
 #include <QIODevice>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <vector>
 #include <optional>
+#include <typeinfo>
+#include <vector>
 
 #include "uColorQuantize.h"
 #include "uTgaCodec.h"
@@ -189,6 +191,46 @@ void FlushBlock(TTgaWriteState& st) {
   st.blockUsed = 0;
 }
 
+// Length of a plain row at the file's depth.
+size_t PlainRowLength(const TTgaWriteState& st) {
+  const size_t w = size_t(st.width);
+  switch (st.depth) {
+    case 1:
+      return (w + 7) / 8;
+    case 4:
+      return (w + 1) / 2;
+    case 8:
+      return w;
+    case 24:
+      return 3 * w;
+    default:
+      return 4 * w;
+  }
+}
+
+// A QBuffer itself (not a class of its own writeData) takes plain rows
+// straight into its bytes: the same bytes, size and position as its write
+// would leave, one copy of every byte fewer. Asked again for every row, as a
+// progress handler may move, close or replace the buffer.
+uint8_t* BufferRoom(QIODevice& stream, size_t length) {
+  if (typeid(stream) != typeid(QBuffer) || !stream.isWritable()) return nullptr;
+  QByteArray& bytes = static_cast<QBuffer&>(stream).buffer();
+  const qint64 end = stream.pos() + qint64(length);
+  if (bytes.size() < end) bytes.resize(end);
+  return reinterpret_cast<uint8_t*>(bytes.data()) + stream.pos();
+}
+
+// Row y, plain, at out.
+void PutPlainRow(TTgaWriteState& st, int y, uint8_t* out) {
+  if (st.depth == 32) {
+    InterleaveBgrAlpha(st.source.constScanLine(y), st.mask.constScanLine(y), st.width, out);
+    return;
+  }
+  size_t length = 0;
+  const uint8_t* row = ConvertRow(st, y, length);
+  std::memcpy(out, row, length);
+}
+
 void WriteTGAPixels(TTgaWriteState& st) {
   const int bpp = st.depth == 24 ? 3 : 1;
   const size_t w = size_t(st.width);
@@ -198,19 +240,27 @@ void WriteTGAPixels(TTgaWriteState& st) {
   const TOutputBlock block(st.blockSize);
   st.block = block.data();
   st.blockUsed = 0;
+  const size_t plainLength = PlainRowLength(st);
   for (int y = 0; y < st.height; ++y) {
-    if (st.blockSize - st.blockUsed < rowMax) FlushBlock(st);
-    uint8_t* out = st.block + st.blockUsed;
-    size_t length = 0;
-    const uint8_t* row = ConvertRow(st, y, length);
-    if (st.compressed) {
-      st.blockUsed += EncodeTGARunLength(row, st.width, bpp, out);
-    } else if (st.depth == 32) {
-      InterleaveBgrAlpha(row, st.mask.constScanLine(y), st.width, out);
-      st.blockUsed += 4 * w;
+    uint8_t* room = st.compressed ? nullptr : BufferRoom(st.stream, plainLength);
+    if (room && st.blockUsed > 0) {  // rows in the block go first
+      FlushBlock(st);
+      room = BufferRoom(st.stream, plainLength);
+    }
+    if (room) {
+      PutPlainRow(st, y, room);
+      st.stream.seek(st.stream.pos() + qint64(plainLength));
     } else {
-      std::memcpy(out, row, length);
-      st.blockUsed += length;
+      if (st.blockSize - st.blockUsed < rowMax) FlushBlock(st);
+      uint8_t* out = st.block + st.blockUsed;
+      if (st.compressed) {
+        size_t length = 0;
+        const uint8_t* row = ConvertRow(st, y, length);
+        st.blockUsed += EncodeTGARunLength(row, st.width, bpp, out);
+      } else {
+        PutPlainRow(st, y, out);
+        st.blockUsed += plainLength;
+      }
     }
     if (st.progress.OnProgress)
       st.progress.OnProgress(int((y + 1) * 100LL / st.height), st.progress.Aborting);

@@ -2,6 +2,7 @@
 // under Tools and run on the live model.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QMenu>
 #include <memory>
@@ -40,6 +41,9 @@ void TMainFrm::LoadPlugins(const QString& folder) {
   QMenu* tools = MenuTools;
   QAction* previous = nullptr;
   for (const QString& name : names) {
+    // Only plain files can be libraries; opening a pipe or a device to load
+    // it could wait for ever.
+    if (!QFileInfo(dir.absoluteFilePath(name)).isFile()) continue;
     TLibraryHold library(new QLibrary(dir.absoluteFilePath(name)));
     const auto pluginName = reinterpret_cast<TPluginNameProc>(library->resolve(kPluginNameExport));
     if (pluginName == nullptr) continue;  // not loadable, or not a plug-in: released at once

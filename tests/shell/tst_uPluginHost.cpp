@@ -7,9 +7,16 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "ShellFixture.h"
 #include "TestPluginPoints.h"
@@ -86,6 +93,36 @@ TEST_F(PluginHost, FilesThatAreNotPluginsAreSkippedWithoutAWord) {
   f->UpdateActions();
   EXPECT_FALSE(ToolsShown(f));
   EXPECT_TRUE(f->PluginHandles.empty());
+}
+
+// A named pipe among the plug-ins is passed by, not opened: opening it to
+// load it would wait for a writer for ever. A watcher stands in as the writer
+// once someone waits on the pipe, so a failing run ends.
+TEST_F(PluginHost, ANamedPipeIsSkippedWithoutWaitingOnIt) {
+  AddPlugin(QStringLiteral("Alpha"), QStringLiteral("Alpha.plg"));
+  const QByteArray pipe = QFile::encodeName(Path(QStringLiteral("Pipe.plg")));
+  ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
+  AddPlugin(QStringLiteral("Beta"), QStringLiteral("Beta.plg"));
+  std::atomic<bool> done{false}, waitedOn{false};
+  std::thread watcher([&] {
+    while (!done) {
+      // Opening the writing end succeeds only while a reader waits.
+      const int fd = open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        waitedOn = true;
+        close(fd);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  TMainFrm* f = CreateWithPlugins();
+  done = true;
+  watcher.join();
+  EXPECT_FALSE(waitedOn);
+  ASSERT_EQ(f->PluginHandles.size(), 2u);
+  EXPECT_EQ(f->PluginHandles[0]->fileName(), Path(QStringLiteral("Alpha.plg")));
+  EXPECT_EQ(f->PluginHandles[1]->fileName(), Path(QStringLiteral("Beta.plg")));
+  EXPECT_EQ(ActionTag(ToolsItems(f).value(1)), 1);
 }
 
 TEST_F(PluginHost, PluginsGetTagsInNameOrderWithoutGaps) {

@@ -8,6 +8,7 @@
 #include "uMainWidgets.h"
 #include "uPointGrid.h"
 #include "uReg.h"
+#include "uSculptedPrim.h"
 
 namespace tarven {
 
@@ -47,8 +48,7 @@ void TMainFrm::FormKeyUp(int Key, Qt::KeyboardModifiers Shift) {
           CpClip[2] = StrToIntDef(NEZ->text(), 127);
         } else if (Key == Qt::Key_V && CanCp) {
           ApplyRGBToSelection(CS, CpClip[0], CpClip[1], CpClip[2], Image->Picture, GLFreeForm1);
-          Image->PictureChanged();
-          UpdatePointEdits();
+          EndPointEdit();
         }
         return;  // copy and paste are no undo steps
     }
@@ -71,9 +71,17 @@ void TMainFrm::FormKeyUp(int Key, Qt::KeyboardModifiers Shift) {
 void TMainFrm::NudgeByStep(int32_t dx, int32_t dy, int32_t dz) {
   const int32_t v = SE1->value();
   NudgeSelection(CS, dx * v, dy * v, dz * v, Image->Picture, GLFreeForm1);
+  EndPointEdit();
+  FocusScrollBox();
+}
+
+// The changed points are where the next move or command of a profile page
+// starts from, as after every other edit: a move from the old DP would put
+// them back.
+void TMainFrm::EndPointEdit() {
+  CopyCPToDP(CS);
   Image->PictureChanged();
   UpdatePointEdits();
-  FocusScrollBox();
 }
 
 // The x-up and z-up buttons lower their coordinate, the y-up button raises it.
@@ -89,8 +97,7 @@ void TMainFrm::SE1Exit() { FocusScrollBox(); }
 void TMainFrm::BitBtnXYZUpdateClick() {
   ApplyRGBToSelection(CS, StrToIntDef(NEX->text(), 127), StrToIntDef(NEY->text(), 127),
                       StrToIntDef(NEZ->text(), 127), Image->Picture, GLFreeForm1);
-  Image->PictureChanged();
-  UpdatePointEdits();
+  EndPointEdit();
   FocusScrollBox();
 }
 

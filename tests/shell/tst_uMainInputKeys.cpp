@@ -322,4 +322,59 @@ TEST_F(Keys, PageSwitchToTheBitmapPageFillsThePointEdits) {
   EXPECT_EQ(f->NEZ->text(), QString::number(Value(f->CS.CP[0][2].z)));
 }
 
+
+// A change by value on the "Bitmap" page is where the next move of a profile
+// page starts from: a move from the DP of before would take the change back.
+struct AfterPointEditCase {
+  int page;    // the profile page whose arrow key follows
+  int column;  // grid column of the selected point, in row 5
+  const char* edit;
+};
+void PrintTo(const AfterPointEditCase& c, std::ostream* os) {
+  *os << c.edit << " then page " << c.page;
+}
+
+class AfterPointEdit : public ShellTest, public ::testing::WithParamInterface<AfterPointEditCase> {};
+
+TEST_P(AfterPointEdit, ArrowKeyOnAProfilePageKeepsTheChange) {
+  const AfterPointEditCase& c = GetParam();
+  TMainFrm* f = CreateShown();
+  f->TabControl->Tabs()->setCurrentIndex(2);
+  SelectPointAt(f->CS, (Cols - 1 - c.column) * kPointGridPitch + 5, 5 * kPointGridPitch + 5, false);
+  f->UpdatePointEdits();
+  ASSERT_EQ(f->CS.Count, 1);
+  const TVector3f before = f->CS.CP[c.column][5];
+  f->SE1->setValue(10);
+  const std::string edit = c.edit;
+  if (edit == "button") {
+    f->BitBtnXDn->click();
+  } else if (edit == "key") {
+    QTest::keyClick(f->ScrollBox1, Qt::Key_Up);
+  } else {
+    f->NEX->setText(QStringLiteral("40"));
+    f->NEY->setText(QStringLiteral("200"));
+    f->NEZ->setText(QStringLiteral("90"));
+    if (edit == "update") {
+      f->BitBtnXYZUpdate->click();
+    } else {
+      QTest::keyClick(f->ScrollBox1, Qt::Key_C, Qt::ControlModifier);
+      QTest::keyClick(f->ScrollBox1, Qt::Key_V, Qt::ControlModifier);
+    }
+  }
+  const TVector3f changed = f->CS.CP[c.column][5];
+  ASSERT_TRUE(changed.x != before.x || changed.y != before.y);
+  auto expected = CopyOf(f->CS);
+  CopyCPToDP(*expected);
+  MoveOnPage(c.page, *expected, 0, 1);
+
+  f->TabControl->Tabs()->setCurrentIndex(c.page);
+  QTest::keyClick(f->ScrollBox1, Qt::Key_Up);
+  EXPECT_TRUE(SamePoints(f->CS.CP, expected->CP)) << MaxDifference(f->CS.CP, expected->CP);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, AfterPointEdit,
+                         ::testing::Values(AfterPointEditCase{0, 0, "button"}, AfterPointEditCase{1, 29, "key"},
+                                           AfterPointEditCase{3, 16, "update"}, AfterPointEditCase{0, 0, "paste"}),
+                         [](const auto& p) { return std::string(p.param.edit) + "Page" + std::to_string(p.param.page); });
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 namespace tarven {
 
@@ -114,6 +115,9 @@ void SaveSettings(bool maximized) {
   s.setValue(QStringLiteral("SculptTransparent"), flag(SculptTransparent));
   s.endGroup();
   s.sync();
+  if (s.status() == QSettings::AccessError)
+    throw std::runtime_error(
+        QStringLiteral("Cannot write the settings to \"%1\"").arg(s.fileName()).toStdString());
 }
 
 }  // namespace tarven

@@ -27,7 +27,8 @@ inline constexpr const char* kRegApplication = "TARVEN_PRO";
 // Reads the ten stored values (a missing or unreadable value keeps the
 // variable's current value), then applies the clamps.
 void LoadSettings();
-// Writes the ten stored values with the given maximized state.
+// Writes the ten stored values with the given maximized state; throws
+// std::runtime_error, naming the file, when the store cannot be written.
 void SaveSettings(bool maximized);
 
 }  // namespace tarven

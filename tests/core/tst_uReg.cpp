@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <cstring>
 #include <limits>
 #include <ostream>
+#include <stdexcept>
 
 #include "SettingsDefaults.h"
 #include "uReg.h"
@@ -13,6 +16,7 @@ using namespace tarven;
 namespace {
 
 using test::Store;
+using test::ReadSetting;
 using test::WriteSetting;
 
 class Settings : public ::testing::Test {
@@ -89,6 +93,22 @@ TEST_F(Settings, SaveWritesTextFlagsAndDoubleBytes) {
             QByteArray::fromHex("52B81E85EB51F03F"));
   EXPECT_EQ(s.childKeys().size(), 10);
   EXPECT_FALSE(MaximizedWindow);  // the argument is stored, the variable untouched
+}
+
+// A store that cannot be written is reported, not passed over as saved.
+TEST_F(Settings, SaveThatCannotWriteThrowsNamingTheFile) {
+  const QString file = Store().fileName();
+  QFile::remove(file);
+  ASSERT_TRUE(QDir().mkpath(file));  // a folder where the file belongs
+  try {
+    SaveSettings(false);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(QString::fromUtf8(e.what()).indexOf(file), -1) << e.what();
+  }
+  ASSERT_TRUE(QDir(file).removeRecursively());
+  SaveSettings(false);  // writable again: no exception
+  EXPECT_EQ(ReadSetting("Zoom").toString(), QStringLiteral("2"));
 }
 
 TEST_F(Settings, RoundTripRestoresEveryValue) {

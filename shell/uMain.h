@@ -257,7 +257,8 @@ class TMainFrm : public QMainWindow {
   QObject* InputFilter = nullptr;
   void ShowReadout(int X, int Y);
   void NudgeByStep(int32_t dx, int32_t dy, int32_t dz);
-  // Ends a change by value on the "Bitmap" page: DP := CP, redraw, point edits.
+  // Ends a change by value on the "Bitmap" page: recount, DP := CP, redraw,
+  // point edits.
   void EndPointEdit();
   void FocusScrollBox();
 };

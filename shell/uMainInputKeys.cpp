@@ -76,9 +76,10 @@ void TMainFrm::NudgeByStep(int32_t dx, int32_t dy, int32_t dz) {
 }
 
 // The changed points are where the next move or command of a profile page
-// starts from, as after every other edit: a move from the old DP would put
-// them back.
+// starts from, as after every other edit: a move from the old DP, or an
+// align or rotate about the old mean, would put them back.
 void TMainFrm::EndPointEdit() {
+  UpdateCtrlState(CS);
   CopyCPToDP(CS);
   Image->PictureChanged();
   UpdatePointEdits();

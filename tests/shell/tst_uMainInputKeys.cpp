@@ -1,5 +1,6 @@
 // Keys previewed by the window, the "Bitmap" page's step buttons, its point
 // edits, copy and paste.
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -376,5 +377,28 @@ INSTANTIATE_TEST_SUITE_P(Edits, AfterPointEdit,
                          ::testing::Values(AfterPointEditCase{0, 0, "button"}, AfterPointEditCase{1, 29, "key"},
                                            AfterPointEditCase{3, 16, "update"}, AfterPointEditCase{0, 0, "paste"}),
                          [](const auto& p) { return std::string(p.param.edit) + "Page" + std::to_string(p.param.page); });
+
+
+// The selection's mean follows a change by value, so a command that works
+// about it (align, rotate) starts from the points as they now stand.
+TEST_F(Keys, CommandsAfterANudgeWorkAboutTheNudgedPoints) {
+  TMainFrm* f = OnBitmapPageWithOnePoint(CreateShown());
+  f->SE1->setValue(10);
+  f->BitBtnXDn->click();
+  f->BitBtnYUp->click();
+  const TVector3f nudged = f->CS.CP[29][5];
+  EXPECT_FLOAT_EQ(f->CS.GP.x, nudged.x);
+  EXPECT_FLOAT_EQ(f->CS.GP.y, nudged.y);
+  f->TabControl->Tabs()->setCurrentIndex(1);
+  // One selected point is its own pivot and its own mean: nothing moves.
+  for (const char* name : {"EditVertical", "EditHorizontal", "EditRotate0"}) {
+    f->UpdateActions();
+    QAction* a = f->Action(QLatin1String(name));
+    ASSERT_TRUE(a->isEnabled()) << name;
+    a->trigger();
+    EXPECT_NEAR(f->CS.CP[29][5].x, nudged.x, 1e-6) << name;
+    EXPECT_NEAR(f->CS.CP[29][5].y, nudged.y, 1e-6) << name;
+  }
+}
 
 }  // namespace

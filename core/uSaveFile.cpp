@@ -1,5 +1,7 @@
 #include "uSaveFile.h"
 
+#include <QBuffer>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <stdexcept>
 
@@ -12,24 +14,53 @@ namespace {
       QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(what), fileName, reason).toStdString());
 }
 
+QString DiskFullText(const QString& fileName) {
+  return QStringLiteral("could not write all of %1: the disk may be full").arg(fileName);
+}
+
 // The message of a failed write. Qt gives no reason for a write that the
 // system took only in part, as on a full disk.
-QString WriteErrorText(const QSaveFile& file, const QString& fileName) {
+QString WriteErrorText(const QFileDevice& file, const QString& fileName) {
   const QString reason = file.error() == QFileDevice::NoError ? QString() : file.errorString();
-  if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
-    return QStringLiteral("could not write all of %1: the disk may be full").arg(fileName);
+  if (reason.isEmpty() || reason == QLatin1String("Unknown error")) return DiskFullText(fileName);
   return QStringLiteral("Cannot write file \"%1\": %2").arg(fileName, reason);
+}
+
+// A folder that takes no new files holds no temporary file, so a writable
+// file in it is written over in place. The new contents are made whole in
+// memory first, and are written over the old bytes without cutting the file
+// first: when the system takes them only in part, the old bytes go back.
+void RewriteInPlace(const QString& fileName, const std::function<bool(QIODevice&)>& write) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!write(buffer)) throw std::runtime_error(DiskFullText(fileName).toStdString());
+  buffer.close();
+
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    ThrowSaveError("Cannot create file", fileName, file.errorString());
+  const QByteArray old = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    ThrowSaveError("Cannot create file", fileName, file.errorString());
+  if (file.seek(0) && file.write(bytes) == bytes.size() && file.resize(bytes.size())) return;
+  const QString message = WriteErrorText(file, fileName);
+  file.unsetError();
+  if (file.seek(0) && file.write(old) == old.size()) file.resize(old.size());
+  throw std::runtime_error(message.toStdString());
 }
 
 }  // namespace
 
 void SaveFileWith(const QString& fileName, const std::function<bool(QIODevice&)>& write) {
   QSaveFile file(fileName);
-  file.setDirectWriteFallback(true);
   // Unbuffered: writers hand over whole blocks, which go to the system as
   // they are, without a copy through the file's own buffer.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    const QFileInfo existing(fileName);
+    if (existing.isFile() && existing.isWritable()) return RewriteInPlace(fileName, write);
     ThrowSaveError("Cannot create file", fileName, file.errorString());
+  }
   // An exception from write leaves through the destructor, which drops the
   // temporary file.
   if (!write(file) || file.error() != QFileDevice::NoError) {

@@ -10,8 +10,9 @@ namespace tarven {
 
 // Writes a file through a QSaveFile: the new contents go to a temporary file
 // that replaces fileName only once all of it is written, so a failed save
-// leaves an earlier file as it was. In a folder that takes no new files the
-// existing file is written in place instead, where it is writable.
+// leaves an earlier file as it was. In a folder that takes no new files a
+// writable existing file is written over in place instead, from contents made
+// whole in memory first; a write that fails there puts the old bytes back.
 // write gets the open device, unbuffered (each write goes to the system as it
 // is, so writers hand over whole blocks), and returns false when it could not write
 // everything. Throws std::runtime_error naming the file when the file cannot

@@ -75,6 +75,40 @@ TEST_F(SaveFile, ReadOnlyFolderTakesAWritableFileButNoNewOne) {
   EXPECT_EQ(FileCount(), 1);
 }
 
+// A writable file in a folder that takes no new files, and a disk that fills
+// up while it is written: the earlier contents stay, whichever writer saves.
+TEST_F(SaveFile, FullDiskInReadOnlyFolderKeepsTheEarlierFile) {
+  const QString name = Path("keep.tga");
+  const QByteArray earlier = "earlier contents";
+  TgaSize = 64;
+  const auto cs = test::NewModel(0);
+  const std::function<void()> saves[] = {
+      [&] { SaveFileBytes(name, QByteArray(100000, 'y')); },
+      [&] {
+        SaveFileWith(name, [](QIODevice& d) {
+          return d.write(QByteArray(30, 'a')) == 30 && d.write(QByteArray(70000, 'b')) == 70000;
+        });
+      },
+      [&] {
+        if (!SaveSculptMap(cs->CP, name)) throw std::runtime_error(name.toStdString());
+      },
+  };
+  int k = 0;
+  for (const auto& save : saves) {
+    WriteAll(name, earlier);
+    TFailureScope readOnly(TFailure::ReadOnlyFolder, dir_.path());
+    TFailureScope full(TFailure::FileSizeLimit, dir_.path());
+    ASSERT_TRUE(readOnly.Active()) << readOnly.WhyNot();
+    ASSERT_TRUE(full.Active()) << full.WhyNot();
+    EXPECT_EQ(SaveInChild(save, name), kThrewNamingFile) << k;
+    full.End();
+    readOnly.End();
+    EXPECT_EQ(ReadAll(name), earlier) << k;
+    EXPECT_EQ(FileCount(), 1) << k;
+    ++k;
+  }
+}
+
 // A write the system takes only in part (the size limit stands in for a full
 // disk): Qt gives no reason, the message says what happened and names the
 // file, and the earlier file stays. Small writes fail at the commit, large

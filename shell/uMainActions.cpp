@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcutEvent>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -87,6 +88,33 @@ class TShortcutsFirst : public QObject {
   std::function<bool(const QKeySequence&)> enabledCommand_;
 };
 
+// A hidden menu of a bar still answers its Alt key, and where a menu of the
+// other bar has the same key (Tools(&T), Texture(&T)) every second press
+// went to the hidden one and did nothing: such a press opens the shown one.
+class THiddenMnemonicsPassOn : public QObject {
+ public:
+  THiddenMnemonicsPassOn(QMenuBar* bar, QMenuBar* other) : QObject(bar), bar_(bar), other_(other) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != bar_ || event->type() != QEvent::Shortcut) return false;
+    const QKeySequence key = static_cast<QShortcutEvent*>(event)->key();
+    auto answers = [&key](const QAction* a) { return QKeySequence::mnemonic(a->text()) == key; };
+    for (const QAction* a : bar_->actions())
+      if (a->isVisible() && answers(a)) return false;  // the bar's own shown menu
+    for (QAction* b : other_->actions())
+      if (b->isVisible() && b->isEnabled() && answers(b)) {
+        other_->setActiveAction(b);
+        return true;
+      }
+    return false;
+  }
+
+ private:
+  QMenuBar* bar_;
+  QMenuBar* other_;
+};
+
 }  // namespace
 
 void TMainFrm::CreateMenus() {
@@ -152,6 +180,8 @@ void TMainFrm::CreateMenus() {
   };
   build(ActionMainMenuBar1, MenuBar0());
   build(ActionMainMenuBar2, MenuBar1());
+  ActionMainMenuBar1->installEventFilter(new THiddenMnemonicsPassOn(ActionMainMenuBar1, ActionMainMenuBar2));
+  ActionMainMenuBar2->installEventFilter(new THiddenMnemonicsPassOn(ActionMainMenuBar2, ActionMainMenuBar1));
 
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setFont(TahomaFont(12));

@@ -1,10 +1,12 @@
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -123,6 +125,22 @@ TEST_F(PluginHost, ANamedPipeIsSkippedWithoutWaitingOnIt) {
   EXPECT_EQ(f->PluginHandles[0]->fileName(), Path(QStringLiteral("Alpha.plg")));
   EXPECT_EQ(f->PluginHandles[1]->fileName(), Path(QStringLiteral("Beta.plg")));
   EXPECT_EQ(ActionTag(ToolsItems(f).value(1)), 1);
+}
+
+// The hidden Tools menu takes no Alt+T: every press opens the Texture menu
+// of the other bar.
+TEST_F(PluginHost, WithoutPluginsEveryAltTOpensTheTextureMenu) {
+  TMainFrm* f = CreateShown();
+  ASSERT_FALSE(ToolsShown(f));
+  QApplication::setActiveWindow(f);  // not waiting for the display's focus
+  QMenu* texture = f->Action(QStringLiteral("MenuTexture"))->menu();
+  ASSERT_NE(texture, nullptr);
+  for (int press = 1; press <= 2; ++press) {
+    f->ScrollBox1->setFocus();
+    QTest::keyClick(f->ScrollBox1, Qt::Key_T, Qt::AltModifier);
+    EXPECT_TRUE(texture->isVisible()) << "press " << press;
+    texture->hide();
+  }
 }
 
 TEST_F(PluginHost, PluginsGetTagsInNameOrderWithoutGaps) {

@@ -10,7 +10,11 @@ void ShowCommandError(QWidget* parent, const QString& message) {
   QString text = message.trimmed();
   if (text.isEmpty()) text = QStringLiteral("An unknown error occurred");
   if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
-  QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
+  // Plain text: a file name in the message shows as it is spelt, never as markup.
+  QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                  parent);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
 }
 
 bool RunCommand(QWidget* parent, const std::function<void()>& command) {

@@ -129,6 +129,7 @@ void TMainFrm::CreateComponents() {
   const int widths[3] = {120, 200, 0};
   for (int i = 0; i < 3; ++i) {
     auto* label = new QLabel(bar);
+    label->setTextFormat(Qt::PlainText);  // file names as they are spelt, never as markup
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setContentsMargins(2, 0, 2, 0);
     if (widths[i] > 0) label->setFixedWidth(widths[i]);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <stdexcept>
@@ -17,6 +18,7 @@ struct SeenBox {
   QString title;
   QString text;
   int count = 0;
+  int textHeight = 0;  // of the box's text as laid out
 };
 
 // Closes the next modal message box once it is up and records what it said.
@@ -25,6 +27,8 @@ void CloseNextMessageBox(SeenBox& seen) {
     if (auto* box = qobject_cast<QMessageBox*>(d)) {
       seen.title = box->windowTitle();
       seen.text = box->text();
+      if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        seen.textHeight = label->sizeHint().height();
       ++seen.count;
     }
     d->accept();
@@ -59,6 +63,20 @@ TEST(RunCommand, AnythingThrownIsCaught) {
   EXPECT_FALSE(RunCommand(nullptr, [] { throw 42; }));
   EXPECT_EQ(seen.count, 1);
   EXPECT_FALSE(seen.text.isEmpty());
+}
+
+// A file name in the message is shown as it is spelt, also one that looks
+// like markup: the text keeps one line.
+TEST(RunCommand, MessageShowsAFileNameAsItIsSpelt) {
+  SeenBox plain;
+  CloseNextMessageBox(plain);
+  RunCommand(nullptr, [] { throw std::runtime_error("Cannot open file \"/x/ab.obj\""); });
+  SeenBox markup;
+  CloseNextMessageBox(markup);
+  RunCommand(nullptr, [] { throw std::runtime_error("Cannot open file \"/x/a<br>b.obj\""); });
+  EXPECT_EQ(markup.text, QStringLiteral("Cannot open file \"/x/a<br>b.obj\"."));
+  ASSERT_GT(plain.textHeight, 0);
+  EXPECT_EQ(markup.textHeight, plain.textHeight);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -180,6 +181,20 @@ TEST_F(FileCommands, UnknownExtensionLeavesTheModelButFinishesTheCommand) {
   EXPECT_TRUE(SameGrid(before, f->CS));
   EXPECT_EQ(f->StatusText(1), "Sculped Prim:photo.jpeg");
   EXPECT_EQ(f->UBuf.p1, (p1 + 1) % 256);
+}
+
+// A file name is shown as it is spelt, also one that looks like markup: the
+// panel keeps one line.
+TEST_F(FileCommands, StatusPanelShowsTheFileNameAsItIsSpelt) {
+  TMainFrm* f = Make();
+  QLabel* panel = f->StatusPanels[1];
+  answers.push_back({Path("ab.jpeg"), 1});
+  f->FileSTLoadExecute(nullptr);
+  const int oneLine = panel->sizeHint().height();
+  answers.push_back({Path("a<br>b.jpeg"), 1});
+  f->FileSTLoadExecute(nullptr);
+  EXPECT_EQ(f->StatusText(1), "Sculped Prim:a<br>b.jpeg");
+  EXPECT_EQ(panel->sizeHint().height(), oneLine);
 }
 
 TEST_F(FileCommands, BlenderFilterPicksBlenderSampling) {

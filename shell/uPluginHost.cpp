@@ -45,6 +45,9 @@ void TMainFrm::LoadPlugins(const QString& folder) {
     // it could wait for ever.
     if (!QFileInfo(dir.absoluteFilePath(name)).isFile()) continue;
     TLibraryHold library(new QLibrary(dir.absoluteFilePath(name)));
+    // Every symbol bound at load: a library that needs one nobody provides
+    // is refused here, instead of ending the program when it is run.
+    library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
     const auto pluginName = reinterpret_cast<TPluginNameProc>(library->resolve(kPluginNameExport));
     if (pluginName == nullptr) continue;  // not loadable, or not a plug-in: released at once
 

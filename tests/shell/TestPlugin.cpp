@@ -4,6 +4,7 @@
 //   TP_NO_EXEC   no PluginExec export
 //   TP_AR        aspect ratio written; the grid of that code gets TestPoint
 //   TP_RESULT    byte returned by PluginExec; TP_THROW: throws after writing
+//   TP_UNRESOLVED PluginExec calls a function that no library defines
 // TestLastOwner and TestRuns report the last call to the test.
 #include <QtGlobal>
 #include <cstdint>
@@ -30,11 +31,18 @@ Q_DECL_EXPORT const char16_t* PluginName() { return TP_NAME; }
 Q_DECL_EXPORT const char16_t* PluginName() { return nullptr; }
 #endif
 
+#if defined(TP_UNRESOLVED)
+void TestNowhereDefined();
+#endif
+
 #if !defined(TP_NO_EXEC)
 // Declared with a byte result: the host must take any non-zero byte as true.
 Q_DECL_EXPORT uint8_t PluginExec(QWidget* owner, tarven::TSPCtrlState* state) {
   lastOwner = owner;
   ++runs;
+#if defined(TP_UNRESOLVED)
+  TestNowhereDefined();
+#endif
   state->AR = TP_AR;
   int32_t cols = 0, rows = 0;
   tarven::GetGridSize(TP_AR, cols, rows);

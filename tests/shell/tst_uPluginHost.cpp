@@ -97,6 +97,21 @@ TEST_F(PluginHost, FilesThatAreNotPluginsAreSkippedWithoutAWord) {
   EXPECT_TRUE(f->PluginHandles.empty());
 }
 
+// A library that needs a function no library provides cannot be loaded as a
+// whole: it is skipped like any other that cannot be loaded, not listed to
+// end the program with an unresolved symbol once it is chosen.
+TEST_F(PluginHost, ALibraryWithAnUnresolvedSymbolIsSkipped) {
+  AddPlugin(QStringLiteral("Unresolved"), QStringLiteral("A.plg"));
+  AddPlugin(QStringLiteral("Alpha"), QStringLiteral("B.plg"));
+  TMainFrm* f = CreateWithPlugins();
+  ASSERT_EQ(f->PluginHandles.size(), 1u);
+  EXPECT_EQ(f->PluginHandles[0]->fileName(), Path(QStringLiteral("B.plg")));
+  const QList<QAction*> items = ToolsItems(f);
+  ASSERT_EQ(items.size(), 1);
+  EXPECT_EQ(items[0]->text(), QStringLiteral("Alpha"));
+  EXPECT_EQ(ActionTag(items[0]), 0);
+}
+
 // A named pipe among the plug-ins is passed by, not opened: opening it to
 // load it would wait for a writer for ever. A watcher stands in as the writer
 // once someone waits on the pipe, so a failing run ends.

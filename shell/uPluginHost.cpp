@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QMenu>
+#include <cfenv>
 #include <memory>
 
 #include "uCommand.h"
@@ -22,6 +23,19 @@ struct TLibraryRelease {
   }
 };
 using TLibraryHold = std::unique_ptr<QLibrary, TLibraryRelease>;
+
+// The floating-point modes (rounding, traps) are the program's: whatever a
+// library's code sets while it loads or runs is put back afterwards.
+class TFloatModesKeep {
+ public:
+  TFloatModesKeep() { std::fegetenv(&env_); }
+  ~TFloatModesKeep() { std::fesetenv(&env_); }
+  TFloatModesKeep(const TFloatModesKeep&) = delete;
+  TFloatModesKeep& operator=(const TFloatModesKeep&) = delete;
+
+ private:
+  std::fenv_t env_;
+};
 
 // Caption of an accepted library; PluginName is called once, its text copied.
 QString PluginCaption(TPluginNameProc pluginName) {
@@ -44,6 +58,7 @@ void TMainFrm::LoadPlugins(const QString& folder) {
     // Only plain files can be libraries; opening a pipe or a device to load
     // it could wait for ever.
     if (!QFileInfo(dir.absoluteFilePath(name)).isFile()) continue;
+    const TFloatModesKeep floatModes;
     TLibraryHold library(new QLibrary(dir.absoluteFilePath(name)));
     // Every symbol bound at load: a library that needs one nobody provides
     // is refused here, instead of ending the program when it is run.
@@ -90,7 +105,11 @@ void TMainFrm::PluginExecute(QAction* Sender) {
 
   // A run that does not end with true leaves the model as it was, also when
   // the plug-in wrote part of it before it refused or failed.
-  if (!ChangeModelOrKeep([&] { return pluginExec(this, &CS) != 0; })) return;
+  if (!ChangeModelOrKeep([&] {
+        const TFloatModesKeep floatModes;
+        return pluginExec(this, &CS) != 0;
+      }))
+    return;
   ApplyAspectRatio(CS.AR);
   ResetTexture();
   ClampPoints(CS.CP);

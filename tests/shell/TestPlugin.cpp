@@ -5,8 +5,10 @@
 //   TP_AR        aspect ratio written; the grid of that code gets TestPoint
 //   TP_RESULT    byte returned by PluginExec; TP_THROW: throws after writing
 //   TP_UNRESOLVED PluginExec calls a function that no library defines
+//   TP_ROUNDING  leaves the rounding mode changed when loaded and when run
 // TestLastOwner and TestRuns report the last call to the test.
 #include <QtGlobal>
+#include <cfenv>
 #include <cstdint>
 #include <stdexcept>
 
@@ -18,6 +20,9 @@ class QWidget;
 namespace {
 QWidget* lastOwner = nullptr;
 int runs = 0;
+#if defined(TP_ROUNDING)
+const int setAtLoad = std::fesetround(FE_DOWNWARD);
+#endif
 }  // namespace
 
 extern "C" {
@@ -42,6 +47,9 @@ Q_DECL_EXPORT uint8_t PluginExec(QWidget* owner, tarven::TSPCtrlState* state) {
   ++runs;
 #if defined(TP_UNRESOLVED)
   TestNowhereDefined();
+#endif
+#if defined(TP_ROUNDING)
+  std::fesetround(FE_UPWARD);
 #endif
   state->AR = TP_AR;
   int32_t cols = 0, rows = 0;

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
+#include <cfenv>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -231,6 +232,23 @@ TEST_F(PluginHost, ARunThatSucceedsIsClampedSealedAndOneUndoStep) {
   EXPECT_TRUE(UBufCanUndo(f->UBuf));
   UBufUndo(f->UBuf, f->CS);
   EXPECT_FALSE(UBufCanUndo(f->UBuf));
+}
+
+// The rounding mode is the program's: a plug-in that changes it when it is
+// loaded or run leaves the program's rounding (pixels, map values) as it was.
+TEST_F(PluginHost, APluginLeavesTheRoundingModeAsItWas) {
+  AddPlugin(QStringLiteral("Rounding"), QStringLiteral("Rounding.plg"));
+  TMainFrm* f = CreateWithPlugins();
+  const int afterLoad = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  ASSERT_EQ(f->PluginHandles.size(), 1u);
+  ToolsItems(f)[0]->trigger();
+  const int afterRun = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  EXPECT_EQ(afterLoad, FE_TONEAREST);
+  EXPECT_EQ(afterRun, FE_TONEAREST);
+  EXPECT_EQ(Runs(Path(QStringLiteral("Rounding.plg"))), 1);
+  EXPECT_EQ(f->CS.CP[3][2].y, 1.0f);  // the run itself was taken
 }
 
 TEST_F(PluginHost, UndoAfterAPluginTurned64x16Into32x32) {

@@ -114,7 +114,9 @@ void MirvostanFollowPoint(TSPCtrlState& cs, int32_t SrcCol, int32_t SrcRow, int3
   const TVector3f& d = cs.DP[SrcCol][SrcRow];
   const TVector3f& c = cs.CP[SrcCol][SrcRow];
   const double x0 = d.x, y0 = d.y, x1 = c.x, y1 = c.y;
-  const double delta = std::atan2(y1, x1) - std::atan2(y0, x0);
+  // A point on the axis has the angle 0, whatever the signs of its zeros.
+  auto angle = [](double y, double x) { return x == 0.0 && y == 0.0 ? 0.0 : std::atan2(y, x); };
+  const double delta = angle(y1, x1) - angle(y0, x0);
   const double rho0 = std::sqrt(x0 * x0 + y0 * y0);
   const double rho1 = std::sqrt(x1 * x1 + y1 * y1);
   const double u = cs.DP[DstCol][DstRow].x, w = cs.DP[DstCol][DstRow].y;

@@ -295,6 +295,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Reference on the axis: turned by the new point's angle, not scaled.
         FollowCase{{0.0f, 0.0f, 0.0f}, {0.3f, 0.4f, 0.0f}, {0.5f, 0.0f, 0.0f}, 0.3f, 0.4f},
         FollowCase{{0.0f, 0.0f, 0.0f}, {0.0f, -0.9f, 0.0f}, {0.2f, 0.1f, 0.0f}, 0.1f, -0.2f},
+        // On the axis with negative zeros (a snap to the centre from -x or
+        // -y leaves them): the same angle 0, no half turn.
+        FollowCase{{-0.0f, 0.0f, 0.0f}, {0.3f, 0.4f, 0.0f}, {0.5f, 0.0f, 0.0f}, 0.3f, 0.4f},
+        FollowCase{{-0.0f, -0.0f, 0.0f}, {0.3f, 0.4f, 0.0f}, {0.5f, 0.0f, 0.0f}, 0.3f, 0.4f},
+        FollowCase{{0.0f, -0.0f, 0.0f}, {0.0f, -0.9f, 0.0f}, {0.2f, 0.1f, 0.0f}, 0.1f, -0.2f},
         // Source unchanged: the target takes its own reference.
         FollowCase{{0.3f, -0.2f, 0.0f}, {0.3f, -0.2f, 0.0f}, {-0.6f, 0.1f, 0.0f}, -0.6f, 0.1f}));
 

@@ -1,6 +1,7 @@
 // The window's key preview and wheel, the orbit of the 3-D view, and the
 // binding of the image and the "Bitmap" page controls to their handlers.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -57,6 +58,18 @@ class TInputFilter : public QObject {
       case QEvent::MouseButtonDblClick:
       case QEvent::MouseMove:
         if (obj == frm_->GLSceneViewer1 && obj != nullptr) ViewMouse(static_cast<QMouseEvent*>(event));
+        break;
+      case QEvent::MouseButtonRelease:
+        // A release that a popup or another control gets is no longer the image's.
+        if (obj->isWidgetType() && frm_->Image != nullptr && obj != frm_->Image) {
+          auto* m = static_cast<QMouseEvent*>(event);
+          frm_->Image->LoseButtons(m->button(), m->modifiers());
+        }
+        break;
+      case QEvent::WindowBlocked:
+        // A modal window takes the mouse: the image gets no release any more.
+        if (obj == frm_ && frm_->Image != nullptr)
+          frm_->Image->LoseButtons(Qt::AllButtons, QGuiApplication::keyboardModifiers());
         break;
       case QEvent::FocusOut:
         if (obj == frm_->SE1) SpinEditFocusOut(static_cast<QFocusEvent*>(event)->reason());

@@ -90,8 +90,11 @@ TImageView::TImageView(QWidget* parent) : QWidget(parent) {
 }
 
 void TImageView::mousePressEvent(QMouseEvent* event) {
+  LoseButtons(held_ & ~event->buttons(), event->modifiers());
   if (!IsReportedButton(event->button())) return;
   const QPoint p = event->position().toPoint();
+  held_ |= event->button();
+  last_ = p;
   emit MouseDown(event->button(), event->modifiers(), p.x(), p.y());
 }
 
@@ -99,14 +102,26 @@ void TImageView::mousePressEvent(QMouseEvent* event) {
 void TImageView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
 void TImageView::mouseMoveEvent(QMouseEvent* event) {
+  LoseButtons(held_ & ~event->buttons(), event->modifiers());
   const QPoint p = event->position().toPoint();
+  last_ = p;
   emit MouseMove(event->modifiers(), p.x(), p.y());
 }
 
 void TImageView::mouseReleaseEvent(QMouseEvent* event) {
   if (!IsReportedButton(event->button())) return;
   const QPoint p = event->position().toPoint();
+  held_ &= ~event->button();
+  last_ = p;
   emit MouseUp(event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void TImageView::LoseButtons(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift) {
+  for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    if (!(held_ & buttons).testFlag(b)) continue;
+    held_ &= ~b;
+    emit MouseUp(b, shift, last_.x(), last_.y());
+  }
 }
 
 void TImageView::PictureChanged() {

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QWidget>
@@ -58,6 +59,8 @@ class TTabControl : public QWidget {
 // Reports presses and releases of the left, right and middle buttons and
 // every pointer move, with or without a button held, in image pixels. While
 // a button is held the view keeps the mouse, so positions may lie outside.
+// A held button whose release the view cannot get any more (a popup or a
+// modal window took the mouse) is reported released at the last position.
 class TImageView : public QWidget {
   Q_OBJECT
  public:
@@ -67,6 +70,9 @@ class TImageView : public QWidget {
   // Takes the size of Picture and repaints.
   void PictureChanged();
   QSize sizeHint() const override;
+  // Reports the release of those of `buttons` that were pressed here and are
+  // still taken as held, at the last position reported.
+  void LoseButtons(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift);
 
  signals:
   void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
@@ -79,6 +85,10 @@ class TImageView : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  Qt::MouseButtons held_;  // pressed here, release not reported yet
+  QPoint last_;            // the last position reported
 };
 
 // "Tahoma" at pixelHeight; where Tahoma is missing a condensed face stands in.

@@ -109,19 +109,27 @@ void ZelkUpdateRings(TSPCtrlState& cs) {
       const TVector3f& from = cs.DP[i][j];
       const float dx = from.x - old.M.x, dy = from.y - old.M.y, dz = from.z - old.M.z;
       // Along the old diameter, up, and across it in the xz plane.
-      float u = static_cast<float>(cosOld * dx + sinOld * dz);
-      float v = dy;
-      float w = static_cast<float>(cosOld * dz - sinOld * dx);
+      double u = static_cast<float>(cosOld * dx + sinOld * dz);
+      double v = dy;
+      double w = static_cast<float>(cosOld * dz - sinOld * dx);
       if (old.r > 0.0) {
-        u = static_cast<float>(u / old.r * now.r);
-        v = static_cast<float>(v / old.r * now.r);
-        w = static_cast<float>(w / old.r * now.r);
+        // An old diameter too short for float32 (a subnormal length) would
+        // scale to infinities and then to NaN; such offsets stay doubles and
+        // the clamp brings the point back.
+        auto scale = [&](double t) {
+          const double s = t / old.r * now.r;
+          const float f = static_cast<float>(s);
+          return std::isfinite(f) ? double{f} : s;
+        };
+        u = scale(u);
+        v = scale(v);
+        w = scale(w);
       } else {
         u = static_cast<float>(now.r * std::cos(ColumnAngle(i)));
         v = static_cast<float>(now.r * std::sin(ColumnAngle(i)));
-        w = 0.0f;
+        w = 0.0;
       }
-      cs.CP[i][j] = {static_cast<float>(now.M.x + u * cosNow - w * sinNow), static_cast<float>(now.M.y + double{v}),
+      cs.CP[i][j] = {static_cast<float>(now.M.x + u * cosNow - w * sinNow), static_cast<float>(now.M.y + v),
                      static_cast<float>(now.M.z + u * sinNow + w * cosNow)};
     }
   }

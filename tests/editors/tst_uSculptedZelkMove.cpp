@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "ZelkFixture.h"
@@ -88,6 +89,23 @@ TEST_F(ZelkMoveTest, ZeroRadiusRingRestartsAsCircle) {
   ZelkMove(cs, -20, 0);  // column 0 to x = 0.2 + 20/127
   const double r = 10 * U;
   for (int i = 0; i < Cols; ++i) ExpectOnCircle(cs.CP[i][12], i, {static_cast<float>(0.2 + r), 0.0f, 0.1f}, r, 0.0);
+}
+
+// Edit points a subnormal distance apart (as a loaded file can hold them)
+// under a ring of ordinary size: the huge scale ends at the clamp, not in NaN.
+TEST_F(ZelkMoveTest, SubnormalDiameterGivesNoNaN) {
+  const float tiny = std::numeric_limits<float>::denorm_min();
+  cs.CP[0][12] = cs.DP[0][12] = {tiny, 0.0f, 0.1f};
+  cs.CP[H][12] = cs.DP[H][12] = {0.0f, 0.0f, 0.1f};
+  Select({{0, 12}});
+  ZelkMove(cs, -20, 0);
+  for (int i = 0; i < Cols; ++i)
+    for (float v : {cs.CP[i][12].x, cs.CP[i][12].y, cs.CP[i][12].z}) {
+      EXPECT_TRUE(std::isfinite(v)) << i;
+      EXPECT_LE(std::abs(v), 1.0f) << i;
+    }
+  EXPECT_NEAR(cs.CP[0][12].x, 20 * U, 1e-6);
+  EXPECT_NEAR(cs.CP[0][12].z, 0.1, 1e-6);
 }
 
 TEST_F(ZelkMoveTest, SnapsEachMovedPoint) {

@@ -143,54 +143,6 @@ void IndexRow(TTgaWriteState& st, int y) {
     st.indexes[size_t(x)] = ((s[x >> 3] >> (7 - (x & 7))) & 1) ^ st.invertBits;
 }
 
-// The row converter: row y at the file's depth (24 bits for depth 32). Returns
-// the row and its length in bytes.
-const uint8_t* ConvertRow(TTgaWriteState& st, int y, size_t& length) {
-  switch (st.depth) {
-    case 1: {
-      length = size_t(st.width + 7) / 8;
-      uint8_t* d = st.rowBuf.data();
-      std::memcpy(d, st.source.constScanLine(y), length);
-      if (st.invertBits)
-        for (size_t i = 0; i < length; ++i) d[i] = uint8_t(~d[i]);
-      if (st.width & 7) d[length - 1] &= uint8_t(0xFF00 >> (st.width & 7));
-      return d;
-    }
-    case 4: {
-      IndexRow(st, y);
-      length = size_t(st.width + 1) / 2;
-      uint8_t* d = st.rowBuf.data();
-      for (size_t i = 0; i < length; ++i) {
-        const size_t x = i * 2;
-        const uint8_t lo = x + 1 < size_t(st.width) ? st.indexes[x + 1] & 15 : 0;
-        d[i] = uint8_t(((st.indexes[x] & 15) << 4) | lo);
-      }
-      return d;
-    }
-    case 8: {
-      IndexRow(st, y);
-      length = size_t(st.width);
-      if (st.grey)
-        for (uint8_t& v : st.indexes) v = st.greyOf[v];
-      return st.indexes.data();
-    }
-    default:
-      length = size_t(st.width) * 3;
-      return st.source.constScanLine(y);
-  }
-}
-
-// Rows are assembled in an output block of up to 128 KB (at least one row)
-// that goes out with one write when the next row might not fit: far fewer
-// writes than one a row, which a file stream pays for with a system call
-// each, and small enough to stay in the cache until it is written.
-constexpr size_t kOutputBlock = 128 * 1024;
-
-void FlushBlock(TTgaWriteState& st) {
-  WriteTGABytes(st, st.block, st.blockUsed);
-  st.blockUsed = 0;
-}
-
 // Length of a plain row at the file's depth.
 size_t PlainRowLength(const TTgaWriteState& st) {
   const size_t w = size_t(st.width);
@@ -208,6 +160,51 @@ size_t PlainRowLength(const TTgaWriteState& st) {
   }
 }
 
+// The row converter: row y at the file's depth, PlainRowLength bytes (depth
+// 32 is interleaved by PutPlainRow instead).
+const uint8_t* ConvertRow(TTgaWriteState& st, int y) {
+  const size_t length = PlainRowLength(st);
+  switch (st.depth) {
+    case 1: {
+      uint8_t* d = st.rowBuf.data();
+      std::memcpy(d, st.source.constScanLine(y), length);
+      if (st.invertBits)
+        for (size_t i = 0; i < length; ++i) d[i] = uint8_t(~d[i]);
+      if (st.width & 7) d[length - 1] &= uint8_t(0xFF00 >> (st.width & 7));
+      return d;
+    }
+    case 4: {
+      IndexRow(st, y);
+      uint8_t* d = st.rowBuf.data();
+      for (size_t i = 0; i < length; ++i) {
+        const size_t x = i * 2;
+        const uint8_t lo = x + 1 < size_t(st.width) ? st.indexes[x + 1] & 15 : 0;
+        d[i] = uint8_t(((st.indexes[x] & 15) << 4) | lo);
+      }
+      return d;
+    }
+    case 8: {
+      IndexRow(st, y);
+      if (st.grey)
+        for (uint8_t& v : st.indexes) v = st.greyOf[v];
+      return st.indexes.data();
+    }
+    default:
+      return st.source.constScanLine(y);
+  }
+}
+
+// Rows are assembled in an output block of up to 128 KB (at least one row)
+// that goes out with one write when the next row might not fit: far fewer
+// writes than one a row, which a file stream pays for with a system call
+// each, and small enough to stay in the cache until it is written.
+constexpr size_t kOutputBlock = 128 * 1024;
+
+void FlushBlock(TTgaWriteState& st) {
+  WriteTGABytes(st, st.block, st.blockUsed);
+  st.blockUsed = 0;
+}
+
 // A QBuffer itself (not a class of its own writeData) takes plain rows
 // straight into its bytes: the same bytes, size and position as its write
 // would leave, one copy of every byte fewer. Asked again for every row, as a
@@ -220,15 +217,12 @@ uint8_t* BufferRoom(QIODevice& stream, size_t length) {
   return reinterpret_cast<uint8_t*>(bytes.data()) + stream.pos();
 }
 
-// Row y, plain, at out.
-void PutPlainRow(TTgaWriteState& st, int y, uint8_t* out) {
-  if (st.depth == 32) {
+// Row y, plain (length bytes), at out.
+void PutPlainRow(TTgaWriteState& st, int y, size_t length, uint8_t* out) {
+  if (st.depth == 32)
     InterleaveBgrAlpha(st.source.constScanLine(y), st.mask.constScanLine(y), st.width, out);
-    return;
-  }
-  size_t length = 0;
-  const uint8_t* row = ConvertRow(st, y, length);
-  std::memcpy(out, row, length);
+  else
+    std::memcpy(out, ConvertRow(st, y), length);
 }
 
 void WriteTGAPixels(TTgaWriteState& st) {
@@ -248,17 +242,15 @@ void WriteTGAPixels(TTgaWriteState& st) {
       room = BufferRoom(st.stream, plainLength);
     }
     if (room) {
-      PutPlainRow(st, y, room);
+      PutPlainRow(st, y, plainLength, room);
       st.stream.seek(st.stream.pos() + qint64(plainLength));
     } else {
       if (st.blockSize - st.blockUsed < rowMax) FlushBlock(st);
       uint8_t* out = st.block + st.blockUsed;
       if (st.compressed) {
-        size_t length = 0;
-        const uint8_t* row = ConvertRow(st, y, length);
-        st.blockUsed += EncodeTGARunLength(row, st.width, bpp, out);
+        st.blockUsed += EncodeTGARunLength(ConvertRow(st, y), st.width, bpp, out);
       } else {
-        PutPlainRow(st, y, out);
+        PutPlainRow(st, y, plainLength, out);
         st.blockUsed += plainLength;
       }
     }

@@ -1,7 +1,6 @@
 // The window's key preview and wheel, the orbit of the 3-D view, and the
 // binding of the image and the "Bitmap" page controls to their handlers.
 #include <QApplication>
-#include <QGuiApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -69,7 +68,7 @@ class TInputFilter : public QObject {
       case QEvent::WindowBlocked:
         // A modal window takes the mouse: the image gets no release any more.
         if (obj == frm_ && frm_->Image != nullptr)
-          frm_->Image->LoseButtons(Qt::AllButtons, QGuiApplication::keyboardModifiers());
+          frm_->Image->LoseButtons(Qt::AllButtons, QApplication::keyboardModifiers());
         break;
       case QEvent::FocusOut:
         if (obj == frm_->SE1) SpinEditFocusOut(static_cast<QFocusEvent*>(event)->reason());

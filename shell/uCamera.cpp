@@ -10,6 +10,10 @@ namespace {
 
 constexpr double kPoleMargin = 0.025;        // radians kept from either pole of Up
 constexpr double kDotsPerMillimetre = 96.0 / 25.4;
+// The clipping near plane. The frustum of the focal length has its near plane
+// at NearPlane(), which moves towards the model as the focal length grows; the
+// same picture is drawn with the frustum cut much closer to the camera.
+constexpr double kClipNear = 0.05;
 
 double DegToRad(double d) { return d * std::numbers::pi / 180.0; }
 
@@ -58,10 +62,12 @@ QMatrix4x4 TGLCamera::ProjectionMatrix(double width, double height) const {
   height = std::max(height, 1.0);
   const double m = std::max(width, height);
   const double nearPlane = NearPlane(width, height);
+  const double clipNear = std::min(kClipNear, nearPlane);
+  const double s = clipNear / nearPlane;  // the sides scaled to the clipping plane
   QMatrix4x4 p;
-  p.frustum(static_cast<float>(-width / (2.0 * m)), static_cast<float>(width / (2.0 * m)),
-            static_cast<float>(-height / (2.0 * m)), static_cast<float>(height / (2.0 * m)),
-            static_cast<float>(nearPlane), static_cast<float>(nearPlane + DepthOfView));
+  p.frustum(static_cast<float>(-width / (2.0 * m) * s), static_cast<float>(width / (2.0 * m) * s),
+            static_cast<float>(-height / (2.0 * m) * s), static_cast<float>(height / (2.0 * m) * s),
+            static_cast<float>(clipNear), static_cast<float>(nearPlane + DepthOfView));
   return p;
 }
 

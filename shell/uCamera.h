@@ -23,10 +23,13 @@ class TGLCamera {
   void MoveAroundTarget(double pitchDelta, double turnDelta);
 
   QMatrix4x4 ViewMatrix() const;
-  // Near plane distance for a view of width x height device-independent pixels.
+  // Distance of the focal length's frustum plane for a view of width x height
+  // device-independent pixels.
   double NearPlane(double width, double height) const;
-  // Frustum: left/right -+W/(2M), bottom/top -+H/(2M), M = max(W, H), near as
-  // NearPlane, far = near + DepthOfView.
+  // The frustum with left/right -+W/(2M), bottom/top -+H/(2M) at NearPlane,
+  // M = max(W, H), far plane at NearPlane + DepthOfView, clipped near the
+  // camera (at 0.05, or at NearPlane where that is closer) so that no focal
+  // length cuts the model away.
   QMatrix4x4 ProjectionMatrix(double width, double height) const;
 };
 

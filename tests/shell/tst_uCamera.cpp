@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QMatrix4x4>
+#include <QSizeF>
 #include <QVector3D>
+#include <QVector4D>
 #include <cmath>
 #include <numbers>
 #include <ostream>
@@ -56,14 +58,34 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CameraProjection,
                                   "F" + std::to_string(static_cast<int>(v.focal));
                          });
 
-TEST(Camera, FarPlaneIsDepthOfViewPastTheNearPlane) {
+TEST(Camera, FarPlaneIsDepthOfViewPastTheFocalPlane) {
   TGLCamera cam;
   cam.Position = {0, 0, 0};
   cam.Target = {0, 0, -1};
   const double nearPlane = cam.NearPlane(441, 620);
   const QMatrix4x4 p = cam.ProjectionMatrix(441, 620);
-  EXPECT_NEAR(p.map(QVector3D(0, 0, static_cast<float>(-nearPlane))).z(), -1.0, 1e-4);
   EXPECT_NEAR(p.map(QVector3D(0, 0, static_cast<float>(-(nearPlane + 90.0)))).z(), 1.0, 1e-4);
+}
+
+// The model lies within sqrt(3) of the target, three units from the camera at
+// every orbit: for every focal length of the wheel's range and every view size
+// the window allows, its nearest and farthest points lie between the clipping
+// planes.
+TEST(Camera, NoFocalLengthClipsTheModel) {
+  const double reach = std::sqrt(3.0);
+  for (QSizeF size : {QSizeF(1, 1), QSizeF(441, 620), QSizeF(150, 900), QSizeF(3840, 2160), QSizeF(8000, 8000)}) {
+    for (float focal = 50.0f; focal <= 300.0f; focal *= 1.02f) {
+      TGLCamera cam;
+      cam.FocalLength = focal;
+      const QMatrix4x4 p = cam.ProjectionMatrix(size.width(), size.height()) * cam.ViewMatrix();
+      for (double z : {reach, -reach}) {
+        const QVector4D clip = p * QVector4D(0.0f, 0.0f, static_cast<float>(z), 1.0f);
+        EXPECT_GT(clip.w(), 0.0f);
+        EXPECT_LT(std::abs(clip.z() / clip.w()), 1.0f) << size.width() << "x" << size.height() << " F " << focal
+                                                       << " z " << z;
+      }
+    }
+  }
 }
 
 // Orbit deltas are old minus new pointer position: moving the pointer right

@@ -247,6 +247,53 @@ TEST_F(MainWindowView, ReleasedViewDrawsOnlyTheBackground) {
   EXPECT_TRUE(tarven::test::ReadSetting("Maximized Window").isValid());
 }
 
+// Share of the pixels in a rectangle of the image that show the white ground of
+// the grid texture.
+double WhiteShare(const QImage& img, const QRect& r) {
+  int white = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (Near(img.pixelColor(x, y), QColor(255, 255, 255), 24)) ++white;
+  return static_cast<double>(white) / (r.width() * r.height());
+}
+
+// Zooming in draws the picture of the focal length without cutting the front
+// of the model away: the default shape fills the view at the top of the
+// wheel's range, and where nothing was cut the picture is the one it was.
+TEST_F(MainWindowView, ZoomingInKeepsTheModelWhole) {
+  TMainFrm* f = CreateShown();
+  TPreview* view = f->GLSceneViewer1;
+  SKIP_WITHOUT_GL(view);
+  ASSERT_TRUE(WaitForFrame(view) || view->Failed() || !view->isValid());
+  SKIP_WITHOUT_GL(view);
+  ASSERT_EQ(view->size(), QSize(441, 620));
+
+  for (int focal : {100, 180}) {
+    f->GLCamera1.FocalLength = static_cast<float>(focal);
+    ASSERT_TRUE(WaitForFrame(view));
+    const QImage img = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    const QImage expected =
+        QImage(QStringLiteral(TARVEN_TEST_DATA "/preview/default_focal%1.png").arg(focal))
+            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(img.size(), expected.size()) << focal;
+    int differing = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (img.pixel(x, y) != expected.pixel(x, y)) ++differing;
+    EXPECT_EQ(differing, 0) << "focal length " << focal;
+  }
+
+  for (int focal : {250, 300}) {
+    f->GLCamera1.FocalLength = static_cast<float>(focal);
+    ASSERT_TRUE(WaitForFrame(view));
+    const QImage img = view->grabFramebuffer();
+    const int w = img.width() / 2, h = img.height() / 2;
+    for (QRect quarter : {QRect(0, 0, w, h), QRect(w, 0, w, h), QRect(0, h, w, h), QRect(w, h, w, h)})
+      EXPECT_GT(WhiteShare(img, quarter), 0.25) << "focal length " << focal << " quarter at " << quarter.x() << ","
+                                                << quarter.y();
+  }
+}
+
 // The window without OpenGL; run by the next test in a child process whose
 // window system offers no OpenGL.
 TEST_F(MainWindowView, ChildWithoutOpenGL) {

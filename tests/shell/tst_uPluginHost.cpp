@@ -9,18 +9,14 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <atomic>
 #include <cfenv>
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include "PipeWatch.h"
 #include "ShellFixture.h"
 #include "TestPluginPoints.h"
 #include "plugins/StairsDialogDriver.h"
@@ -121,22 +117,9 @@ TEST_F(PluginHost, ANamedPipeIsSkippedWithoutWaitingOnIt) {
   const QByteArray pipe = QFile::encodeName(Path(QStringLiteral("Pipe.plg")));
   ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
   AddPlugin(QStringLiteral("Beta"), QStringLiteral("Beta.plg"));
-  std::atomic<bool> done{false}, waitedOn{false};
-  std::thread watcher([&] {
-    while (!done) {
-      // Opening the writing end succeeds only while a reader waits.
-      const int fd = open(pipe.constData(), O_WRONLY | O_NONBLOCK);
-      if (fd >= 0) {
-        waitedOn = true;
-        close(fd);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  });
+  TPipeWatch watch(pipe);
   TMainFrm* f = CreateWithPlugins();
-  done = true;
-  watcher.join();
-  EXPECT_FALSE(waitedOn);
+  EXPECT_FALSE(watch.Stop());
   ASSERT_EQ(f->PluginHandles.size(), 2u);
   EXPECT_EQ(f->PluginHandles[0]->fileName(), Path(QStringLiteral("Alpha.plg")));
   EXPECT_EQ(f->PluginHandles[1]->fileName(), Path(QStringLiteral("Beta.plg")));

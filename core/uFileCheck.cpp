@@ -5,9 +5,13 @@
 
 namespace tarven {
 
-void CheckRegularFile(const QString& fileName) {
+bool IsRegularFileOrMissing(const QString& fileName) {
   const QFileInfo info(fileName);  // follows links
-  if (!info.exists() || info.isFile()) return;
+  return !info.exists() || info.isFile();
+}
+
+void CheckRegularFile(const QString& fileName) {
+  if (IsRegularFileOrMissing(fileName)) return;
   throw std::runtime_error(
       QStringLiteral("Cannot open file \"%1\": not a regular file").arg(fileName).toStdString());
 }

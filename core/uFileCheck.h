@@ -5,11 +5,14 @@
 
 namespace tarven {
 
-// Throws std::runtime_error naming the file when fileName exists but is no
-// regular file: a directory, a FIFO, a device such as /dev/zero, or a link to
-// one of them. Reading those could wait for a writer or never come to an end.
-// A missing file passes; opening it reports that. Every loader of outside
-// files calls this before it opens one.
+// False when fileName exists but is no regular file: a directory, a FIFO, a
+// device such as /dev/zero, or a link to one of them. Reading those could wait
+// for a writer or never come to an end. A missing file is true.
+bool IsRegularFileOrMissing(const QString& fileName);
+
+// Throws std::runtime_error naming the file when IsRegularFileOrMissing is
+// false. A missing file passes; opening it reports that. Every loader of
+// outside files calls this before it opens one.
 void CheckRegularFile(const QString& fileName);
 
 }  // namespace tarven

@@ -1,12 +1,16 @@
 #include "uReg.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 #include <QVariant>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+
+#include "uFileCheck.h"
 
 namespace tarven {
 
@@ -71,9 +75,36 @@ int32_t ClampTo(int32_t v, int32_t low, int32_t high) {
   return v;
 }
 
+// Why the store file cannot be taken, or an empty text when it can (a missing
+// file can). Opening a FIFO would wait for a writer, and the store decodes
+// every value of a file it opens, pictures included.
+QString SettingsFileFault(const QString& file) {
+  if (!IsRegularFileOrMissing(file)) return QStringLiteral("not a regular file");
+  const QFileInfo info(file);
+  if (info.exists() && info.size() > kMaxSettingsFileBytes)
+    return QStringLiteral("the file is larger than %1 KB (%2 bytes)")
+        .arg(kMaxSettingsFileBytes / 1024)
+        .arg(info.size());
+  return QString();
+}
+
 }  // namespace
 
+QString SettingsFileName() {
+  // Where the store of QSettings::UserScope puts the file of this program.
+  return QFileInfo(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                   QStringLiteral("/%1/%2.conf").arg(QLatin1String(kRegOrganization), QLatin1String(kRegApplication)))
+      .absoluteFilePath();
+}
+
 void LoadSettings() {
+  const QString file = SettingsFileName();
+  const QString fault = SettingsFileFault(file);
+  if (!fault.isEmpty())
+    throw std::runtime_error(QStringLiteral("Cannot read the settings from \"%1\": %2. The default settings are "
+                                            "used, and the file is left as it is")
+                                 .arg(file, fault)
+                                 .toStdString());
   QSettings s(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kRegOrganization),
               QString::fromLatin1(kRegApplication));
   s.beginGroup(QStringLiteral("Setup"));
@@ -98,6 +129,10 @@ void LoadSettings() {
 }
 
 void SaveSettings(bool maximized) {
+  const QString fault = SettingsFileFault(SettingsFileName());
+  if (!fault.isEmpty())
+    throw std::runtime_error(
+        QStringLiteral("Cannot write the settings to \"%1\": %2").arg(SettingsFileName(), fault).toStdString());
   QSettings s(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kRegOrganization),
               QString::fromLatin1(kRegApplication));
   s.beginGroup(QStringLiteral("Setup"));

@@ -1,6 +1,7 @@
 // Settings and view variables, and their store.
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 namespace tarven {
@@ -24,11 +25,20 @@ extern int32_t BitmapCellSize;
 inline constexpr const char* kRegOrganization = "VEXAM PROJECT";
 inline constexpr const char* kRegApplication = "TARVEN_PRO";
 
+// The program writes about 250 bytes; a larger file is not its own.
+inline constexpr int64_t kMaxSettingsFileBytes = 64 * 1024;
+
+// The file of the store.
+QString SettingsFileName();
+
 // Reads the ten stored values (a missing or unreadable value keeps the
-// variable's current value), then applies the clamps.
+// variable's current value), then applies the clamps. A store file that is no
+// regular file or is larger than kMaxSettingsFileBytes is not opened: the
+// variables keep their values and std::runtime_error names the file.
 void LoadSettings();
 // Writes the ten stored values with the given maximized state; throws
-// std::runtime_error, naming the file, when the store cannot be written.
+// std::runtime_error, naming the file, when the store cannot be written, and
+// without touching it when it is no regular file or too large.
 void SaveSettings(bool maximized);
 
 }  // namespace tarven

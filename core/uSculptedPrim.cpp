@@ -118,6 +118,13 @@ void ClampPoints(TControlPoints& cp) {
     }
 }
 
+bool PointsAreNumbers(const TControlPoints& cp) {
+  for (int c = 0; c < Cols; ++c)
+    for (int r = 0; r < Rows; ++r)
+      if (std::isnan(cp[c][r].x) || std::isnan(cp[c][r].y) || std::isnan(cp[c][r].z)) return false;
+  return true;
+}
+
 void CopyCPToDP(TSPCtrlState& cs) {
   for (int c = 0; c < Cols; ++c)
     for (int r = 0; r < Rows; ++r) cs.DP[c][r] = cs.CP[c][r];

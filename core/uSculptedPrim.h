@@ -59,6 +59,9 @@ void MakeDefaultShape(TControlPoints& cp);
 void UpdateCtrlState(TSPCtrlState& cs);
 // Every used coordinate into [-1, 1].
 void ClampPoints(TControlPoints& cp);
+// False when a used coordinate is NaN, which ClampPoints lets through;
+// infinities count as numbers (ClampPoints takes them to -1 and 1).
+bool PointsAreNumbers(const TControlPoints& cp);
 void CopyCPToDP(TSPCtrlState& cs);
 void ClearSelection(TSelectedPoints& sp);
 // Divides the used grid by its largest absolute coordinate when that exceeds 1.

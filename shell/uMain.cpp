@@ -64,7 +64,7 @@ void TMainFrm::FormCreate() {
   CanCp = false;
   page = -1;
   mode = mNone;
-  RunCommand(this, [] { LoadSettings(); });
+  SettingsLoaded = RunCommand(this, [] { LoadSettings(); });
   RunCommand(this, [this] {
     ToolsTab = QStringList{QStringLiteral("TARVEN"), QStringLiteral("MIRVOSTAN"),
                            QStringLiteral("Bitmap"), QStringLiteral("ZELK")};
@@ -105,7 +105,8 @@ void TMainFrm::FormDestroy() {
     BitmapTarven = QImage();
     BitmapMirvostan = QImage();
     BitmapZelk = QImage();
-    SaveSettings(windowState().testFlag(Qt::WindowMaximized));
+    // A settings file refused at start-up was reported then and is left as it is.
+    if (SettingsLoaded) SaveSettings(windowState().testFlag(Qt::WindowMaximized));
   });
   UnloadPlugins();
 }

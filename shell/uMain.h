@@ -59,7 +59,8 @@ class TMainFrm : public QMainWindow {
   // Runs start-up: settings, tabs, backgrounds, level of detail, a new 32x32
   // model with the grid texture, the undo ring, the lathe page.
   explicit TMainFrm(QWidget* parent = nullptr);
-  // Runs shutdown: GL objects freed, settings saved with the maximized state.
+  // Runs shutdown: GL objects freed, settings saved with the maximized state
+  // (not when start-up could not read them).
   ~TMainFrm() override;
 
   // Page switch and general redraw: page := index of the selected tab's
@@ -94,6 +95,7 @@ class TMainFrm : public QMainWindow {
   TUBuf UBuf{};        // the undo ring
   int32_t CpClip[3] = {0, 0, 0};
   bool CanCp = false;
+  bool SettingsLoaded = false;  // start-up read the settings; shutdown writes them
   TFreeForm GLFreeForm1;  // the mesh and texture the 3-D view draws
   TGLCamera GLCamera1;    // the 3-D view's camera; its focal length is the 3-D zoom
 

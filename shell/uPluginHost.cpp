@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <cfenv>
 #include <memory>
+#include <stdexcept>
 
 #include "uCommand.h"
 #include "uMain.h"
@@ -103,14 +104,23 @@ void TMainFrm::PluginExecute(QAction* Sender) {
   const auto pluginExec = reinterpret_cast<TPluginExecProc>(PluginHandles[tag]->resolve(kPluginExecExport));
   if (pluginExec == nullptr) return;
 
-  // A run that does not end with true leaves the model as it was, also when
-  // the plug-in wrote part of it before it refused or failed.
+  // A run that does not end with true, or ends with a coordinate that is not
+  // a number in the grid of its aspect ratio, leaves the model as it was, also
+  // when the plug-in wrote part of it before it refused or failed.
   if (!ChangeModelOrKeep([&] {
-        const TFloatModesKeep floatModes;
-        return pluginExec(this, &CS) != 0;
+        {
+          const TFloatModesKeep floatModes;
+          if (pluginExec(this, &CS) == 0) return false;
+        }
+        ApplyAspectRatio(CS.AR);
+        if (!PointsAreNumbers(CS.CP))
+          throw std::runtime_error(QStringLiteral("The plug-in \"%1\" (%2) returned coordinates that are not "
+                                                  "numbers. The model is left as it was")
+                                       .arg(Sender->text(), QFileInfo(PluginHandles[tag]->fileName()).fileName())
+                                       .toStdString());
+        return true;
       }))
     return;
-  ApplyAspectRatio(CS.AR);
   ResetTexture();
   ClampPoints(CS.CP);
   UpdateCtrlState(CS);

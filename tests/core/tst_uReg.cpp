@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <cstring>
 #include <limits>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 
+#include "FileTestHelpers.h"
+#include "PipeWatch.h"
 #include "SettingsDefaults.h"
 #include "uReg.h"
 
@@ -211,4 +217,93 @@ TEST_F(Settings, PreViewZoomOnlyFinitePositive) {
     EXPECT_EQ(PreViewZoom, c.expected) << c.stored;
     EXPECT_EQ(TgaSize, 64);  // the values after it are still read
   }
+}
+
+TEST_F(Settings, TheFileIsTheStoresFile) { EXPECT_EQ(SettingsFileName(), Store().fileName()); }
+
+namespace {
+
+// A settings file of exactly size bytes that sets Zoom to 6 and pads with a comment.
+QByteArray SettingsFileOfSize(qsizetype size) {
+  QByteArray bytes("[Setup]\nZoom=6\n;");
+  bytes += QByteArray(size - bytes.size() - 1, 'x');
+  bytes += '\n';
+  return bytes;
+}
+
+enum class TStoreKind { Fifo, Directory, OverSize };
+
+struct RefusedCase {
+  TStoreKind kind;
+  const char* name;
+};
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsRefused : public Settings, public ::testing::WithParamInterface<RefusedCase> {
+ protected:
+  void TearDown() override {
+    QFile::remove(file_);  // also a FIFO
+    QDir(file_).removeRecursively();
+    Settings::TearDown();
+  }
+  // Puts the case's kind of file where the store's file goes.
+  void Make() {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file_).path()));
+    QFile::remove(file_);
+    const QByteArray p = QFile::encodeName(file_);
+    switch (GetParam().kind) {
+      case TStoreKind::Fifo: ASSERT_EQ(mkfifo(p.constData(), 0600), 0); break;
+      case TStoreKind::Directory: ASSERT_TRUE(QDir().mkdir(file_)); break;
+      case TStoreKind::OverSize: test::WriteAll(file_, SettingsFileOfSize(kMaxSettingsFileBytes + 1)); break;
+    }
+  }
+  // The thing at the path is still what Make put there.
+  void ExpectUntouched() {
+    const QFileInfo info(file_);
+    switch (GetParam().kind) {
+      case TStoreKind::Fifo: {
+        struct stat st {};
+        ASSERT_EQ(lstat(QFile::encodeName(file_).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        break;
+      }
+      case TStoreKind::Directory: EXPECT_TRUE(info.isDir()); break;
+      case TStoreKind::OverSize: EXPECT_EQ(test::ReadAll(file_), SettingsFileOfSize(kMaxSettingsFileBytes + 1));
+    }
+  }
+  const QString file_ = Store().fileName();
+};
+
+}  // namespace
+
+// A store file that is no regular file, or far larger than the program
+// writes, is never opened: loading keeps the values and names the file,
+// saving names it and leaves it as it is. Nothing waits on a FIFO.
+TEST_P(SettingsRefused, NeitherReadNorWritten) {
+  ASSERT_NO_FATAL_FAILURE(Make());
+  test::TPipeWatch watch(QFile::encodeName(file_));
+  Zoom = 3;
+  test::ExpectThrowNaming([] { LoadSettings(); }, file_);
+  EXPECT_EQ(Zoom, 3);
+  test::ExpectThrowNaming([] { SaveSettings(true); }, file_);
+  EXPECT_FALSE(watch.Stop()) << "the FIFO was opened";
+  ExpectUntouched();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SettingsRefused,
+                         ::testing::Values(RefusedCase{TStoreKind::Fifo, "Fifo"},
+                                           RefusedCase{TStoreKind::Directory, "Directory"},
+                                           RefusedCase{TStoreKind::OverSize, "OverSize"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A file of the largest size taken is read, and written at the save.
+TEST_F(Settings, AFileOfTheSizeLimitIsReadAndWritten) {
+  const QString file = Store().fileName();
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+  test::WriteAll(file, SettingsFileOfSize(kMaxSettingsFileBytes));
+  LoadSettings();
+  EXPECT_EQ(Zoom, 6);
+  Zoom = 7;
+  SaveSettings(false);
+  EXPECT_EQ(ReadSetting("Zoom").toString(), QStringLiteral("7"));
 }

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 
@@ -19,5 +21,25 @@ inline void WhenModal(std::function<void(QDialog*)> answer, int attempts = 3000)
       WhenModal(answer, attempts - 1);
   });
 }
+
+// While it lives, closes every modal message box that comes up (looking
+// every 20 ms) and keeps the texts, in order.
+class TMessageBoxWatch {
+ public:
+  TMessageBoxWatch() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        texts_ << box->text();
+        box->accept();
+      }
+    });
+    timer_.start(20);
+  }
+  const QStringList& Texts() const { return texts_; }
+
+ private:
+  QStringList texts_;
+  QTimer timer_;
+};
 
 }  // namespace tarven::test

@@ -6,10 +6,12 @@
 //   TP_RESULT    byte returned by PluginExec; TP_THROW: throws after writing
 //   TP_UNRESOLVED PluginExec calls a function that no library defines
 //   TP_ROUNDING  leaves the rounding mode changed when loaded and when run
+//   TP_NAN_RING  y of ring kTestRing NaN; TP_INF_RING: x +infinity, z -infinity there
 // TestLastOwner and TestRuns report the last call to the test.
 #include <QtGlobal>
 #include <cfenv>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "TestPluginPoints.h"
@@ -56,6 +58,17 @@ Q_DECL_EXPORT uint8_t PluginExec(QWidget* owner, tarven::TSPCtrlState* state) {
   tarven::GetGridSize(TP_AR, cols, rows);
   for (int c = 0; c < cols; ++c)
     for (int r = 0; r < rows; ++r) state->CP[c][r] = tarven::test::TestPoint(c, r);
+#if defined(TP_NAN_RING) || defined(TP_INF_RING)
+  for (int c = 0; c < cols; ++c) {
+    tarven::TVector3f& p = state->CP[c][tarven::test::kTestRing];
+#if defined(TP_NAN_RING)
+    p.y = std::numeric_limits<float>::quiet_NaN();
+#else
+    p.x = std::numeric_limits<float>::infinity();
+    p.z = -std::numeric_limits<float>::infinity();
+#endif
+  }
+#endif
   // Left for the host to recount and to overwrite.
   state->SP[1][1] = 1;
   state->SP[2][3] = 1;

@@ -9,18 +9,15 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <atomic>
 #include <cfenv>
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include "ModalDialog.h"
+#include "PipeWatch.h"
 #include "ShellFixture.h"
 #include "TestPluginPoints.h"
 #include "plugins/StairsDialogDriver.h"
@@ -121,22 +118,9 @@ TEST_F(PluginHost, ANamedPipeIsSkippedWithoutWaitingOnIt) {
   const QByteArray pipe = QFile::encodeName(Path(QStringLiteral("Pipe.plg")));
   ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
   AddPlugin(QStringLiteral("Beta"), QStringLiteral("Beta.plg"));
-  std::atomic<bool> done{false}, waitedOn{false};
-  std::thread watcher([&] {
-    while (!done) {
-      // Opening the writing end succeeds only while a reader waits.
-      const int fd = open(pipe.constData(), O_WRONLY | O_NONBLOCK);
-      if (fd >= 0) {
-        waitedOn = true;
-        close(fd);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  });
+  TPipeWatch watch(pipe);
   TMainFrm* f = CreateWithPlugins();
-  done = true;
-  watcher.join();
-  EXPECT_FALSE(waitedOn);
+  EXPECT_FALSE(watch.Stop());
   ASSERT_EQ(f->PluginHandles.size(), 2u);
   EXPECT_EQ(f->PluginHandles[0]->fileName(), Path(QStringLiteral("Alpha.plg")));
   EXPECT_EQ(f->PluginHandles[1]->fileName(), Path(QStringLiteral("Beta.plg")));
@@ -399,4 +383,49 @@ TEST_F(PluginHost, StairsWritesItsStairsThroughTheInterface) {
   undo->trigger();
   EXPECT_EQ(f->CS.AR, 0);
   EXPECT_FALSE(UBufCanUndo(f->UBuf));
+}
+
+// NaNRing writes AR 1 and a ring of NaN y, then returns true: the run counts
+// as failed, with a message naming the plug-in, and everything stays as it was.
+TEST_F(PluginHost, ARunThatReturnsNaNLeavesEverythingAsItWasAndSaysSo) {
+  AddPlugin(QStringLiteral("NaNRing"), QStringLiteral("NaNRing.plg"));
+  TMainFrm* f = CreateWithPlugins();
+  f->SetStatusText(1, QStringLiteral("Sculped Prim:shape.tga"));
+  f->SetStatusText(2, QStringLiteral("Texture:other.png"));
+  const auto before = std::make_unique<TSPCtrlState>(f->CS);
+  const uint64_t mesh = f->GLFreeForm1.MeshRevision;
+  const uint64_t texture = f->GLFreeForm1.TextureRevision;
+  const QString panels[3] = {f->StatusText(0), f->StatusText(1), f->StatusText(2)};
+  TMessageBoxWatch boxes;
+
+  ToolsItems(f)[0]->trigger();
+
+  EXPECT_EQ(Runs(Path(QStringLiteral("NaNRing.plg"))), 1);
+  ASSERT_EQ(boxes.Texts().size(), 1);
+  EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("\"NaNRing\""))) << boxes.Texts()[0].toStdString();
+  EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("not numbers"))) << boxes.Texts()[0].toStdString();
+  EXPECT_TRUE(SameState(f->CS, *before));
+  EXPECT_EQ(Cols, 33);
+  EXPECT_EQ(Rows, 33);
+  EXPECT_EQ(f->GLFreeForm1.MeshRevision, mesh);
+  EXPECT_EQ(f->GLFreeForm1.TextureRevision, texture);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(f->StatusText(i), panels[i]);
+  EXPECT_FALSE(UBufCanUndo(f->UBuf));
+}
+
+// InfRing writes a ring of x = +infinity and z = -infinity: those are clamped
+// to 1 and -1 like any other point beyond the cube, without a word.
+TEST_F(PluginHost, InfinitiesAreClampedLikeOtherPoints) {
+  AddPlugin(QStringLiteral("InfRing"), QStringLiteral("InfRing.plg"));
+  TMainFrm* f = CreateWithPlugins();
+  TMessageBoxWatch boxes;
+  ToolsItems(f)[0]->trigger();
+  EXPECT_TRUE(boxes.Texts().isEmpty());
+  for (int c = 0; c < 33; ++c) {
+    const TVector3f& p = f->CS.CP[c][kTestRing];
+    ASSERT_EQ(p.x, 1.0f) << c;
+    ASSERT_EQ(p.y, Clamped(TestPoint(c == 32 ? 0 : c, kTestRing).y)) << c;
+    ASSERT_EQ(p.z, -1.0f) << c;
+  }
+  EXPECT_TRUE(UBufCanUndo(f->UBuf));
 }

@@ -1,0 +1,77 @@
+// The settings file at start-up and shutdown, when it cannot be taken.
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <ostream>
+#include <string>
+
+#include "FileTestHelpers.h"
+#include "ModalDialog.h"
+#include "PipeWatch.h"
+#include "ShellFixture.h"
+#include "uMainWidgets.h"
+
+using namespace tarven;
+using tarven::test::ShellTest;
+
+namespace {
+
+enum class TStoreKind { Fifo, OverSize };
+void PrintTo(TStoreKind kind, std::ostream* os) { *os << (kind == TStoreKind::Fifo ? "FIFO" : "oversized file"); }
+
+// A settings file larger than the limit that would set Zoom to 6.
+QByteArray OverSizeFile() {
+  QByteArray bytes("[Setup]\nZoom=6\n;");
+  bytes += QByteArray(kMaxSettingsFileBytes, 'x');
+  return bytes + '\n';
+}
+
+class RefusedSettings : public ShellTest, public ::testing::WithParamInterface<TStoreKind> {
+ protected:
+  void TearDown() override {
+    QFile::remove(file_);
+    ShellTest::TearDown();
+  }
+  const QString file_ = SettingsFileName();
+};
+
+bool IsFifo(const QString& file) {
+  struct stat st {};
+  return lstat(QFile::encodeName(file).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+}  // namespace
+
+// Start-up says once that it cannot take the file and starts with the
+// defaults; shutdown leaves the file as it is, without a second message and
+// without waiting on a FIFO.
+TEST_P(RefusedSettings, StartWithDefaultsSayItOnceAndLeaveTheFile) {
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(file_).path()));
+  QFile::remove(file_);
+  if (GetParam() == TStoreKind::Fifo)
+    ASSERT_EQ(mkfifo(QFile::encodeName(file_).constData(), 0600), 0);
+  else
+    ASSERT_NO_FATAL_FAILURE(test::WriteAll(file_, OverSizeFile()));
+  test::TPipeWatch watch(QFile::encodeName(file_));
+  test::TMessageBoxWatch boxes;
+
+  TMainFrm* f = CreateShown();
+  ASSERT_EQ(boxes.Texts().size(), 1);
+  EXPECT_TRUE(boxes.Texts()[0].contains(file_)) << boxes.Texts()[0].toStdString();
+  EXPECT_EQ(Zoom, 2);
+  EXPECT_EQ(f->Image->size(), QSize(510, 510));  // the lathe page at the default zoom
+
+  f->close();
+  Destroy();
+  EXPECT_EQ(boxes.Texts().size(), 1);
+  EXPECT_FALSE(watch.Stop()) << "the FIFO was opened";
+  if (GetParam() == TStoreKind::Fifo)
+    EXPECT_TRUE(IsFifo(file_));
+  else
+    EXPECT_EQ(test::ReadAll(file_), OverSizeFile());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RefusedSettings, ::testing::Values(TStoreKind::Fifo, TStoreKind::OverSize),
+                         [](const auto& p) { return std::string(p.param == TStoreKind::Fifo ? "Fifo" : "OverSize"); });

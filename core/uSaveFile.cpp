@@ -19,9 +19,12 @@ TSaveError DiskFull(const QString& fileName) {
                     QStringLiteral("not all of it could be written, the disk may be full"));
 }
 
-// The error of a failed write. Qt gives no reason for a write that the
-// system took only in part, as on a full disk.
-TSaveError WriteError(const QFileDevice& file, const QString& fileName) {
+// The error of a failed write. Qt keeps no reason for a write that the
+// system took only in part (a full disk, the file-size limit): one byte more,
+// which the system then refuses at once, brings its reason back. The file is
+// dropped or put back afterwards.
+TSaveError WriteError(QFileDevice& file, const QString& fileName) {
+  if (file.error() == QFileDevice::NoError && file.isOpen()) file.write("", 1);
   const QString reason = file.error() == QFileDevice::NoError ? QString() : file.errorString();
   if (reason.isEmpty() || reason == QLatin1String("Unknown error")) return DiskFull(fileName);
   return TSaveError(QStringLiteral("Cannot write file \"%1\": %2").arg(fileName, reason), reason);

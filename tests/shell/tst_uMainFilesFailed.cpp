@@ -218,8 +218,9 @@ TEST_F(FileCommands, SavePastTheFileSizeLimitIsReportedAndKeepsTheEarlierMap) {
       try {
         f->FileSTSaveExecute(nullptr);
       } catch (const std::runtime_error& e) {
-        return QString::fromUtf8(e.what()).startsWith("Cannot write file \"" + name + "\": ") ? kReportedByName
-                                                                                               : kOtherError;
+        return QString::fromUtf8(e.what()) == "Cannot write file \"" + name + "\": File too large"
+                   ? kReportedByName
+                   : kOtherError;
       }
       return kSaved;
     });

@@ -39,8 +39,22 @@ struct TTarget {
   bool alpha;
 };
 
+QString PictureErrorText(const QString& fileName, const QString& reason) {
+  return QStringLiteral("Cannot read picture \"%1\": %2").arg(fileName, reason);
+}
+
 [[noreturn]] void ThrowPictureError(const QString& fileName, const QString& reason) {
-  throw std::runtime_error(QStringLiteral("Cannot read picture \"%1\": %2").arg(fileName, reason).toStdString());
+  throw std::runtime_error(PictureErrorText(fileName, reason).toStdString());
+}
+
+// The reason given for a file that the decoder of its kind does not take.
+QString NotReadableText(const QString& kind) {
+  return QStringLiteral("it is not a %1 picture the program can read").arg(kind);
+}
+
+// The message for a TGA whose header the reader refuses.
+QString RefusedTgaText(const QString& fileName) {
+  return PictureErrorText(fileName, NotReadableText(QStringLiteral("TGA")));
 }
 
 // Refuses a picture of width x height whose load holds bitsPerPixel a pixel
@@ -122,7 +136,9 @@ TPicture SplitPlanes(const QString& fileName, QImage img, const TTarget& target)
 
 void OpenForReading(QFile& file) {
   CheckRegularFile(file.fileName());
-  if (!file.open(QIODevice::ReadOnly)) ThrowPictureError(file.fileName(), file.errorString());
+  if (!file.open(QIODevice::ReadOnly))
+    throw std::runtime_error(
+        QStringLiteral("Cannot open file \"%1\": %2").arg(file.fileName(), file.errorString()).toStdString());
 }
 
 bool MayHaveAlpha(QImage::Format format) {
@@ -144,7 +160,10 @@ QImage DecodeWithQt(const QString& fileName, const QByteArray& format, const TTa
     CheckAllocationLimit(fileName, claimed.width(), claimed.height(),
                          QtPeakBits(reader.imageFormat(), MayHaveAlpha(reader.imageFormat()), target));
   QImage img;
-  if (!reader.read(&img)) ThrowPictureError(fileName, reader.errorString());
+  if (!reader.read(&img))
+    ThrowPictureError(fileName, reader.error() == QImageReader::DeviceError
+                                    ? reader.errorString()
+                                    : NotReadableText(QString::fromLatin1(format).toUpper()));
   CheckAllocationLimit(fileName, img.width(), img.height(),
                        QtPeakBits(img.format(), img.hasAlphaChannel(), target));
   return img;
@@ -241,7 +260,7 @@ TPicture LoadPsd(const QString& fileName, const TTarget& target) {
   int comp = 0;
   TStbSource source{&file, false};
   if (!stbi_info_from_callbacks(&io, &source, &w, &h, &comp) || w <= 0 || h <= 0)
-    ThrowPictureError(fileName, QStringLiteral("not a PSD picture of a kind that can be read"));
+    ThrowPictureError(fileName, NotReadableText(QStringLiteral("PSD")));
   // stb_image's four bytes a pixel, turned into the colours in place, and the alpha plane.
   CheckAllocationLimit(fileName, w, h, 32 + (hasAlpha && target.alpha ? 8 : 0));
   // Even run-length data needs a byte for every 64 pixels of a channel; a file
@@ -288,17 +307,19 @@ TPicture LoadPicture(const QString& fileName) {
   try {
     return LoadAny(fileName, TTarget{QImage::Format_BGR888, true});
   } catch (const TRefusedTgaHeader&) {
-    ThrowPictureError(fileName, QStringLiteral("not a TGA picture of a kind that can be read"));
+    throw std::runtime_error(RefusedTgaText(fileName).toStdString());
   }
 }
 
-int LoadImageToBitmap(const QString& fileName, QImage& bitmap, QImage* alpha) {
+int LoadImageToBitmap(const QString& fileName, QImage& bitmap, QImage* alpha, QString* failure) {
   TPicture pic;
   try {
     pic = LoadAny(fileName, TTarget{QImage::Format_RGB32, alpha != nullptr});
   } catch (const TRefusedTgaHeader&) {
     // The loader came back without an error but with nothing in it.
-  } catch (const std::exception&) {
+    if (failure) *failure = RefusedTgaText(fileName);
+  } catch (const std::exception& e) {
+    if (failure) *failure = QString::fromUtf8(e.what());
     return -1;
   }
   bitmap = std::move(pic.Color);

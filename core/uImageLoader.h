@@ -14,7 +14,8 @@ struct TPicture {
 // Loads a picture; the decoder is chosen by the extension (case ignored):
 // ".tga" our TGA reader, ".psd" stb_image, ".png" ".bmp" ".jpg" ".jpeg" ".gif" QImageReader.
 // Throws std::runtime_error whose message names the file when it cannot be
-// read or is no regular file (CheckRegularFile).
+// opened ("Cannot open file", with the system's reason), read or decoded
+// ("Cannot read picture"), or is no regular file (CheckRegularFile).
 // Every path refuses a picture before allocating it when the images that its
 // load holds at once would take more than QImageReader::allocationLimit():
 // through Qt the decoded image and its 32-bit copy (one image when Qt decodes
@@ -29,7 +30,10 @@ TPicture LoadPicture(const QString& fileName);
 // alpha none is made. Returns 0 when
 // the loader succeeded and -1 when it failed (bitmap and alpha then untouched).
 // A TGA whose header the reader refuses loads as an empty picture (0 x 0).
-int LoadImageToBitmap(const QString& fileName, QImage& bitmap, QImage* alpha = nullptr);
+// failure, when given, gets LoadPicture's message for the file on -1 and for
+// an empty picture.
+int LoadImageToBitmap(const QString& fileName, QImage& bitmap, QImage* alpha = nullptr,
+                      QString* failure = nullptr);
 
 // Lanczos-3 resampling of a Format_BGR888 or Format_Grayscale8 image to width x height (same format back).
 // Separable, a = 3, the kernel widened by the scale when shrinking, weights

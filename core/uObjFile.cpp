@@ -85,15 +85,22 @@ class TObjScanner {
 
   int Count() const { return count_; }
   const std::vector<TObjVertex>& Vertices() const { return vertices_; }
+  // The number (from 1) of the first kept vertex line without exactly three
+  // coordinates; 0 when there is none.
+  int64_t BadLine() const { return badLine_; }
 
  private:
   static constexpr qsizetype kMaxField = 4096;
 
   void EndLine() {
+    ++line_;
     if (column_ >= 1 && vertexLine_) {
       // "v" alone is no vertex line: it lacks the blank after the v.
       if (column_ >= 2) {
-        if (count_ < kMaxObjVertices) vertices_.push_back(Convert());
+        if (count_ < kMaxObjVertices) {
+          vertices_.push_back(Convert());
+          if (!vertices_.back().good && badLine_ == 0) badLine_ = line_;
+        }
         if (count_ < std::numeric_limits<int>::max()) ++count_;
       }
     }
@@ -125,6 +132,8 @@ class TObjScanner {
   int fields_ = 0;
   QString field_[3];
   int count_ = 0;
+  int64_t line_ = 0;
+  int64_t badLine_ = 0;
   std::vector<TObjVertex> vertices_;
 };
 
@@ -209,7 +218,7 @@ void SaveObj(const TSPCtrlState& state, const QString& fileName) {
   SaveFileBytes(fileName, out);
 }
 
-void LoadObj(TSPCtrlState& state, const QString& fileName) {
+TLoadResult LoadObj(TSPCtrlState& state, const QString& fileName) {
   CheckRegularFile(fileName);
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) ThrowFileError("Cannot open file", fileName, file.errorString());
@@ -228,7 +237,10 @@ void LoadObj(TSPCtrlState& state, const QString& fileName) {
     ApplyAspectRatio(0);
     MakeDefaultShape(state.CP);
     NormalizePoints(state.CP);
-    return;
+    return LoadFailure(fileName,
+                       QStringLiteral("it holds no vertices of a sculpted prim (%1 vertex lines, where a "
+                                      "sculpted prim has 770, 898, 962, 994, 1010, 1018 or 1022)")
+                           .arg(scanner.Count()));
   }
 
   state.AR = ar;
@@ -257,6 +269,11 @@ void LoadObj(TSPCtrlState& state, const QString& fileName) {
   }
   if (bad) MakeDefaultShape(state.CP);
   NormalizePoints(state.CP);
+  if (bad)
+    return LoadFailure(
+        fileName,
+        QStringLiteral("line %1 is a vertex line without exactly three coordinates").arg(scanner.BadLine()));
+  return {};
 }
 
 }  // namespace tarven

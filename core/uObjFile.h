@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include "uLoadResult.h"
 #include "uSculptedPrim.h"
 
 namespace tarven {
@@ -58,9 +59,10 @@ void SaveObj(const TSPCtrlState& state, const QString& fileName);
 // count picks the aspect ratio; an unknown count gives AR 0 with the default
 // shape, a vertex line without exactly three coordinates the default shape at
 // the count's ratio; a field that is no number (or longer than 4096
-// characters) reads as 0; the points are normalised at the end. Throws
+// characters) reads as 0; the points are normalised at the end. The result
+// says why in the two cases of the default shape. Throws
 // std::runtime_error naming the file when it cannot be opened or read, or is
 // no regular file (CheckRegularFile), before anything of the model changes.
-void LoadObj(TSPCtrlState& state, const QString& fileName);
+TLoadResult LoadObj(TSPCtrlState& state, const QString& fileName);
 
 }  // namespace tarven

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <csignal>
 #include <stdexcept>
 
 namespace tarven {
@@ -10,20 +11,23 @@ namespace tarven {
 namespace {
 
 [[noreturn]] void ThrowSaveError(const char* what, const QString& fileName, const QString& reason) {
-  throw std::runtime_error(
-      QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(what), fileName, reason).toStdString());
+  throw TSaveError(QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(what), fileName, reason), reason);
 }
 
-QString DiskFullText(const QString& fileName) {
-  return QStringLiteral("could not write all of %1: the disk may be full").arg(fileName);
+TSaveError DiskFull(const QString& fileName) {
+  return TSaveError(QStringLiteral("could not write all of %1: the disk may be full").arg(fileName),
+                    QStringLiteral("not all of it could be written, the disk may be full"));
 }
 
-// The message of a failed write. Qt gives no reason for a write that the
-// system took only in part, as on a full disk.
-QString WriteErrorText(const QFileDevice& file, const QString& fileName) {
+// The error of a failed write. Qt keeps no reason for a write that the
+// system took only in part (a full disk, the file-size limit): one byte more,
+// which the system then refuses at once, brings its reason back. The file is
+// dropped or put back afterwards.
+TSaveError WriteError(QFileDevice& file, const QString& fileName) {
+  if (file.error() == QFileDevice::NoError && file.isOpen()) file.write("", 1);
   const QString reason = file.error() == QFileDevice::NoError ? QString() : file.errorString();
-  if (reason.isEmpty() || reason == QLatin1String("Unknown error")) return DiskFullText(fileName);
-  return QStringLiteral("Cannot write file \"%1\": %2").arg(fileName, reason);
+  if (reason.isEmpty() || reason == QLatin1String("Unknown error")) return DiskFull(fileName);
+  return TSaveError(QStringLiteral("Cannot write file \"%1\": %2").arg(fileName, reason), reason);
 }
 
 // A folder that takes no new files holds no temporary file, so a writable
@@ -34,7 +38,7 @@ void RewriteInPlace(const QString& fileName, const std::function<bool(QIODevice&
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!write(buffer)) throw std::runtime_error(DiskFullText(fileName).toStdString());
+  if (!write(buffer)) throw DiskFull(fileName);
   buffer.close();
 
   QFile file(fileName);
@@ -44,10 +48,10 @@ void RewriteInPlace(const QString& fileName, const std::function<bool(QIODevice&
   if (file.error() != QFileDevice::NoError)
     ThrowSaveError("Cannot create file", fileName, file.errorString());
   if (file.seek(0) && file.write(bytes) == bytes.size() && file.resize(bytes.size())) return;
-  const QString message = WriteErrorText(file, fileName);
+  const TSaveError error = WriteError(file, fileName);
   file.unsetError();
   if (file.seek(0) && file.write(old) == old.size()) file.resize(old.size());
-  throw std::runtime_error(message.toStdString());
+  throw error;
 }
 
 }  // namespace
@@ -64,15 +68,17 @@ void SaveFileWith(const QString& fileName, const std::function<bool(QIODevice&)>
   // An exception from write leaves through the destructor, which drops the
   // temporary file.
   if (!write(file) || file.error() != QFileDevice::NoError) {
-    const QString message = WriteErrorText(file, fileName);
+    const TSaveError error = WriteError(file, fileName);
     file.cancelWriting();
-    throw std::runtime_error(message.toStdString());
+    throw error;
   }
-  if (!file.commit()) throw std::runtime_error(WriteErrorText(file, fileName).toStdString());
+  if (!file.commit()) throw WriteError(file, fileName);
 }
 
 void SaveFileBytes(const QString& fileName, const QByteArray& bytes) {
   SaveFileWith(fileName, [&bytes](QIODevice& device) { return device.write(bytes) == bytes.size(); });
 }
+
+TSignalHandler IgnoreFileSizeSignal() { return std::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace tarven

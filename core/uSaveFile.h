@@ -5,8 +5,17 @@
 #include <QIODevice>
 #include <QString>
 #include <functional>
+#include <stdexcept>
 
 namespace tarven {
+
+// The error of a failed save: what() names the file, Reason says why in
+// the system's words ("Permission denied", "No space left on device").
+struct TSaveError : std::runtime_error {
+  TSaveError(const QString& message, const QString& reason)
+      : std::runtime_error(message.toStdString()), Reason(reason) {}
+  QString Reason;
+};
 
 // Writes a file through a QSaveFile: the new contents go to a temporary file
 // that replaces fileName only once all of it is written, so a failed save
@@ -15,12 +24,20 @@ namespace tarven {
 // whole in memory first; a write that fails there puts the old bytes back.
 // write gets the open device, unbuffered (each write goes to the system as it
 // is, so writers hand over whole blocks), and returns false when it could not write
-// everything. Throws std::runtime_error naming the file when the file cannot
+// everything. Throws TSaveError naming the file when the file cannot
 // be created, written or committed; a write that comes up short without a
-// reason from the system is reported as a possibly full disk.
+// reason from the system is reported as a possibly full disk. A write past
+// the file-size limit fails in the same ways once IgnoreFileSizeSignal has
+// run (before that, SIGXFSZ ends the process).
 void SaveFileWith(const QString& fileName, const std::function<bool(QIODevice&)>& write);
 
 // SaveFileWith for contents held in memory: all of bytes, or an error.
 void SaveFileBytes(const QString& fileName, const QByteArray& bytes);
+
+// Makes a write past the process's file-size limit fail with its error
+// (EFBIG) instead of ending the process with SIGXFSZ. Returns the handler
+// that was set before.
+using TSignalHandler = void (*)(int);
+TSignalHandler IgnoreFileSizeSignal();
 
 }  // namespace tarven

@@ -99,7 +99,7 @@ void PaintSculptMap(QImage& canvas, int cell, const TControlPoints& cp) {
   }
 }
 
-int SaveImageWithAlpha(const QString& fileName, const QImage& image, const QImage& mask) {
+int SaveImageWithAlpha(const QString& fileName, const QImage& image, const QImage& mask, QString* reason) {
   try {
     if (image.isNull() || mask.isNull() || image.size() != mask.size()) return -1;
     const QImage color = image.convertToFormat(QImage::Format_BGR888);
@@ -119,12 +119,15 @@ int SaveImageWithAlpha(const QString& fileName, const QImage& image, const QImag
       return !progress.Aborting;
     });
     return 0;
-  } catch (const std::exception&) {
-    return -1;
+  } catch (const TSaveError& e) {
+    if (reason) *reason = e.Reason;
+  } catch (const std::exception& e) {
+    if (reason) *reason = QString::fromUtf8(e.what());
   }
+  return -1;
 }
 
-bool SaveSculptMap(const TControlPoints& cp, const QString& fileName) {
+bool SaveSculptMap(const TControlPoints& cp, const QString& fileName, QString* reason) {
   const int cell = TgaSize / 32;
   if (cell < 1) return false;
   const int w = cell * (Cols - 1), h = cell * (Rows - 1);
@@ -153,20 +156,26 @@ bool SaveSculptMap(const TControlPoints& cp, const QString& fileName) {
     std::memset(kept.alpha.data(), alpha, kept.alpha.size());
     kept.alphaValue = alpha;
   }
-  return SaveImageWithAlpha(fileName, image, mask) == 0;
+  return SaveImageWithAlpha(fileName, image, mask, reason) == 0;
 }
 
-void LoadSculptMap(TSPCtrlState& state, const QString& fileName, bool blenderMode) {
+TLoadResult LoadSculptMap(TSPCtrlState& state, const QString& fileName, bool blenderMode) {
   QImage bmp;
-  if (LoadImageToBitmap(fileName, bmp) != 0) {
+  QString failure;
+  if (LoadImageToBitmap(fileName, bmp, nullptr, &failure) != 0) {
     MakeDefaultShape(state.CP);
-    return;
+    return {failure};
   }
   const int w = bmp.width();
   const int h = bmp.height();
-  if (w <= 0 || h <= 0) return;  // no proportions at all
+  if (w <= 0 || h <= 0)  // no proportions at all: a TGA header the reader refused
+    return failure.isEmpty() ? LoadFailure(fileName, QStringLiteral("it holds a picture of no pixels"))
+                             : TLoadResult{failure};
   const int ar = ArOfRatio(w, h);
-  if (ar < 0) return;
+  if (ar < 0)
+    return LoadFailure(
+        fileName,
+        QStringLiteral("its size of %1 x %2 pixels fits none of the seven aspect ratios").arg(w).arg(h));
 
   state.AR = ar;
   int32_t cols = 0;
@@ -178,7 +187,17 @@ void LoadSculptMap(TSPCtrlState& state, const QString& fileName, bool blenderMod
   ApplyAspectRatio(ar);
   if (cell == 0) {
     MakeDefaultShape(state.CP);
-    return;
+    return LoadFailure(fileName,
+                       QStringLiteral("its size of %1 x %2 pixels has the proportions of %3x%4, but a "
+                                      "sculpt map of %3x%4 is %5, %6, %7 or %8 pixels wide")
+                           .arg(w)
+                           .arg(h)
+                           .arg(cols - 1)
+                           .arg(rows - 1)
+                           .arg(2 * (cols - 1))
+                           .arg(4 * (cols - 1))
+                           .arg(8 * (cols - 1))
+                           .arg(16 * (cols - 1)));
   }
 
   TControlPoints& cp = state.CP;
@@ -193,6 +212,7 @@ void LoadSculptMap(TSPCtrlState& state, const QString& fileName, bool blenderMod
     }
   }
   for (int j = 0; j < Cols; ++j) PixelToPoint(ColorAt(bmp, w - 1, h - 1), cp[j][Rows - 1]);
+  return {};
 }
 
 }  // namespace tarven

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "uLoadResult.h"
 #include "uSculptedPrim.h"
 
 namespace tarven {
@@ -27,18 +28,22 @@ void PaintSculptMap(QImage& canvas, int cell, const TControlPoints& cp);
 // value is the alpha) and writes them as a TGA to fileName with its extension
 // replaced by ".tga", author "VEXAM PROJECT", image name the file's base name.
 // Writes with SaveFileWith (uSaveFile.h).
-// Returns 0 on success, -1 on any failure.
-int SaveImageWithAlpha(const QString& fileName, const QImage& image, const QImage& mask);
+// Returns 0 on success, -1 on any failure; then reason, when given, gets the
+// system's reason (TSaveError::Reason), empty when there is none.
+int SaveImageWithAlpha(const QString& fileName, const QImage& image, const QImage& mask,
+                       QString* reason = nullptr);
 
 // Writes the sculpt map of cp at the size TgaSize chooses, alpha 0 everywhere
-// when SculptTransparent is on, else 255. Returns whether the file was written.
-bool SaveSculptMap(const TControlPoints& cp, const QString& fileName);
+// when SculptTransparent is on, else 255. Returns whether the file was
+// written; reason as for SaveImageWithAlpha.
+bool SaveSculptMap(const TControlPoints& cp, const QString& fileName, QString* reason = nullptr);
 
 // Reads a sculpt-map picture (TGA, PNG, BMP, JPEG) into state.AR, state.CP and
 // the grid variables; blenderMode samples the cells at their left edges.
 // Unreadable picture: CP := default shape of the current grid. Unknown ratio
 // (or an empty picture): nothing changes. Known ratio, unknown width: that
-// ratio with its default shape. SP, DP, Count and GP are left alone.
-void LoadSculptMap(TSPCtrlState& state, const QString& fileName, bool blenderMode);
+// ratio with its default shape. SP, DP, Count and GP are left alone. The
+// result says why in these three cases.
+TLoadResult LoadSculptMap(TSPCtrlState& state, const QString& fileName, bool blenderMode);
 
 }  // namespace tarven

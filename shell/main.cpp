@@ -4,6 +4,7 @@
 #include "uProgram.h"
 
 int main(int argc, char** argv) {
+  tarven::InitProcess();
   QApplication app(argc, argv);
   tarven::InitApplication();
   return tarven::RunProgram();

@@ -219,6 +219,10 @@ class TMainFrm : public QMainWindow {
   void FileTxLoadExecute(QAction* Sender);
   void ViewLoadBkgroundExecute(QAction* Sender);
   void CreateFileDialogs();
+  // Reads a shape file into CS by its extension, then the mesh and panels 0
+  // and 1. A sculpt-map or OBJ file that its reader cannot use, like one that
+  // cannot be read, leaves CS and the grid as they were and throws a message
+  // that names the file and says why.
   void LoadShapeFile(const QString& FileName, bool BlenderMode);
   void LoadTexture(const QString& FileName);
 

@@ -1,6 +1,7 @@
 // File > Load and Save, Texture > Reset and Load, View > Load Background.
-// A reader or writer that throws ends the command there: the later steps
-// (mesh, status texts, redraw, undo step) do not run.
+// A reader or writer that throws, or a reader that cannot use its file, ends
+// the command there: the later steps (mesh, status texts, texture, redraw,
+// undo step) do not run.
 #include <QAction>
 #include <QFileInfo>
 #include <stdexcept>
@@ -69,19 +70,21 @@ void TMainFrm::FileSTLoadExecute(QAction*) {
 
 void TMainFrm::LoadShapeFile(const QString& FileName, bool BlenderMode) {
   const QString ext = UpperExtension(FileName);
-  // A reader that fails may have written part of the model (the text loader
-  // starts from the default shape): the model goes back to what the page,
-  // the mesh and the undo ring still show.
+  // A reader that fails or cannot use its file may have written part of the
+  // model (its fall-back shape): the model goes back to what the page, the
+  // mesh and the undo ring still show, and the failure ends the command.
+  TLoadResult result;
   ChangeModelOrKeep([&] {
     if (ext == QLatin1String(".TGA") || ext == QLatin1String(".PNG") || ext == QLatin1String(".BMP") ||
         ext == QLatin1String(".JPG"))
-      LoadSculptMap(CS, FileName, BlenderMode);
+      result = LoadSculptMap(CS, FileName, BlenderMode);
     else if (ext == QLatin1String(".OBJ"))
-      LoadObj(CS, FileName);
+      result = LoadObj(CS, FileName);
     else if (ext == QLatin1String(".TXT"))
       LoadTemplateText(CS.CP, FileName);
-    return true;
+    return result.Loaded();
   });
+  if (!result.Loaded()) throw std::runtime_error(result.Failure.toStdString());
   RefreshMesh(CS, GLFreeForm1);
   SetStatusText(1, QStringLiteral("Sculped Prim:") + NamePart(FileName));
   ShowAspectRatio();
@@ -99,9 +102,14 @@ void TMainFrm::FileSTSaveExecute(QAction*) {
   switch (SaveDialog1.FilterIndex) {
     case 1: {
       const QString name = ForceExtension(chosen, QStringLiteral(".tga"));
-      // The map writer answers false; the message names the file as the other writers' do.
-      if (!SaveSculptMap(CS.CP, name))
-        throw std::runtime_error(QStringLiteral("Cannot write file \"%1\"").arg(name).toStdString());
+      // The map writer answers false; the message names the file and gives
+      // the system's reason as the other writers' do.
+      QString reason;
+      if (!SaveSculptMap(CS.CP, name, &reason))
+        throw std::runtime_error((reason.isEmpty()
+                                      ? QStringLiteral("Cannot write file \"%1\"").arg(name)
+                                      : QStringLiteral("Cannot write file \"%1\": %2").arg(name, reason))
+                                     .toStdString());
       break;
     }
     case 2: SaveObj(CS, ForceExtension(chosen, QStringLiteral(".obj"))); break;

@@ -7,9 +7,12 @@
 #include "About.h"
 #include "uMain.h"
 #include "uObjFile.h"
+#include "uSaveFile.h"
 #include "uSetupDlg.h"
 
 namespace tarven {
+
+void InitProcess() { IgnoreFileSizeSignal(); }
 
 void InitApplication() {
   QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));

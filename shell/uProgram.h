@@ -5,6 +5,10 @@ namespace tarven {
 
 inline constexpr const char* kApplicationTitle = "TARVEN PRO";
 
+// The process's own set-up, first thing in main(): SIGXFSZ ignored, so that a
+// write past the file-size limit fails with its error and the save reports it.
+void InitProcess();
+
 // Application title, version and icon; call once after the QApplication exists.
 void InitApplication();
 

@@ -18,6 +18,8 @@
 #include <functional>
 #include <string>
 
+#include "uSaveFile.h"
+
 namespace filefailure {
 
 enum class TFailure { ReadOnlyFolder, FileSizeLimit };
@@ -61,7 +63,7 @@ class TFailureScope {
     if (failure_ == TFailure::ReadOnlyFolder) {
       active_ = MakeFilesWritable() && chmod(folder_.constData(), 0555) == 0;
     } else {
-      oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+      oldHandler_ = tarven::IgnoreFileSizeSignal();
       if (getrlimit(RLIMIT_FSIZE, &old_) != 0) return;
       rlimit small = old_;
       small.rlim_cur = 64;

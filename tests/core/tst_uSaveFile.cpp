@@ -110,10 +110,9 @@ TEST_F(SaveFile, FullDiskInReadOnlyFolderKeepsTheEarlierFile) {
 }
 
 // A write the system takes only in part (the size limit stands in for a full
-// disk): Qt gives no reason, the message says what happened and names the
-// file, and the earlier file stays. Small writes fail at the commit, large
-// ones at the write itself.
-TEST_F(SaveFile, ShortWriteReportsAFullDiskAndKeepsTheEarlierFile) {
+// disk): Qt keeps no reason of its own, yet the message gives the system's
+// and names the file, and the earlier file stays.
+TEST_F(SaveFile, ShortWriteGivesTheSystemsReasonAndKeepsTheEarlierFile) {
   const QString name = Path("keep.txt");
   for (qsizetype size : {qsizetype(100), qsizetype(100000)}) {
     WriteAll(name, "earlier");
@@ -123,8 +122,7 @@ TEST_F(SaveFile, ShortWriteReportsAFullDiskAndKeepsTheEarlierFile) {
       SaveFileBytes(name, QByteArray(size, 'y'));
       ADD_FAILURE() << "no exception for " << size;
     } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()),
-                "could not write all of " + name.toStdString() + ": the disk may be full");
+      EXPECT_EQ(std::string(e.what()), "Cannot write file \"" + name.toStdString() + "\": File too large");
     }
     failure.End();
     EXPECT_EQ(ReadAll(name), "earlier") << size;

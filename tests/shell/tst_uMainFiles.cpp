@@ -10,8 +10,8 @@
 #include <deque>
 #include <stdexcept>
 
+#include "FileCommandsFixture.h"
 #include "ModalDialog.h"
-#include "ShellFixture.h"
 #include "uCommand.h"
 #include "uMainFiles.h"
 #include "uMainWidgets.h"
@@ -21,54 +21,9 @@
 #include "uSculptedU.h"
 
 using namespace tarven;
+using tarven::test::FileCommands;
 
 namespace {
-
-struct TDialogCall {
-  QString title;
-  QString filter;
-  int filterIndex;
-  bool save;
-};
-
-// The main window with its dialogs answered from a script: each use takes the
-// next answer (a file name and a filter index, or a cancel) and is recorded.
-class FileCommands : public tarven::test::ShellTest {
- protected:
-  struct TAnswer {
-    QString fileName;
-    int filterIndex;  // 0 keeps the dialog's own index
-    bool ok = true;
-  };
-
-  TMainFrm* Make() {
-    TMainFrm* f = Create();
-    f->RunFileDialog = [this](TMainFrm::TFileDialog& d, bool save) {
-      calls.push_back({d.Title, d.Filter, d.FilterIndex, save});
-      if (answers.empty()) return false;
-      const TAnswer a = answers.front();
-      answers.pop_front();
-      if (!a.ok) return false;
-      d.FileName = a.fileName;
-      if (a.filterIndex > 0) d.FilterIndex = a.filterIndex;
-      return true;
-    };
-    f->ShowWarning = [this](const QString& text) { warnings << text; };
-    return f;
-  }
-  QString Path(const QString& name) const { return dir.filePath(name); }
-  // A picture of one colour saved as name in the test's folder.
-  bool SavePicture(const QString& name, QSize size, QRgb color) const {
-    QImage pic(size, QImage::Format_RGB32);
-    pic.fill(color);
-    return pic.save(Path(name));
-  }
-
-  QTemporaryDir dir;
-  std::deque<TAnswer> answers;
-  std::vector<TDialogCall> calls;
-  QStringList warnings;
-};
 
 bool SameGrid(const TSPCtrlState& a, const TSPCtrlState& b) {
   return a.AR == b.AR && std::memcmp(a.CP, b.CP, sizeof a.CP) == 0;
@@ -310,29 +265,14 @@ TEST_F(FileCommands, FailedLoadKeepsModelAndEverythingShown) {
   TMainFrm* f = Make();
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder.txt"));
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder.obj"));
-  NewCtrlState(f->CS, 1);  // 64x16, off the default shape
-  ApplyAspectRatio(1);
-  f->CS.CP[7][3] = {0.5f, 0.5f, 0.5f};
-  f->ShowAspectRatio();
-  f->RefreshAfterEdit();
-  f->SetStatusText(1, "Sculped Prim:before.tga");
-  f->SetStatusText(2, "Texture:picture.png");
-  const auto before = std::make_unique<TSPCtrlState>(f->CS);
-  const QImage page = f->Image->Picture;
-  const uint64_t meshes = f->GLFreeForm1.MeshRevision, textures = f->GLFreeForm1.TextureRevision;
-  const int32_t p0 = f->UBuf.p0;
+  ShowEditedModel(f, 1, 7, 3, {0.5f, 0.5f, 0.5f});  // 64x16, off the default shape
+  const TShown before = Shown(f);
+  ASSERT_EQ(before.cols, 65);
+  ASSERT_EQ(before.panels[0], "Aspect Ratio:64x16");
   for (const char* name : {"gone.txt", "folder.txt", "gone.obj", "folder.obj"}) {
     answers.push_back({Path(name), 1});
     EXPECT_THROW(f->FileSTLoadExecute(nullptr), std::exception) << name;
-    EXPECT_EQ(std::memcmp(&f->CS, before.get(), sizeof(TSPCtrlState)), 0) << name;
-    EXPECT_EQ(Cols, 65) << name;
-    EXPECT_EQ(f->StatusText(0), "Aspect Ratio:64x16");
-    EXPECT_EQ(f->StatusText(1), "Sculped Prim:before.tga");
-    EXPECT_EQ(f->StatusText(2), "Texture:picture.png");
-    EXPECT_EQ(f->GLFreeForm1.MeshRevision, meshes);
-    EXPECT_EQ(f->GLFreeForm1.TextureRevision, textures);
-    EXPECT_EQ(f->Image->Picture, page);
-    EXPECT_EQ(f->UBuf.p0, p0);
+    ExpectSameShown(before, f, name);
   }
 }
 

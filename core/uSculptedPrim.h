@@ -60,6 +60,8 @@ void UpdateCtrlState(TSPCtrlState& cs);
 // Every used coordinate into [-1, 1].
 void ClampPoints(TControlPoints& cp);
 void CopyCPToDP(TSPCtrlState& cs);
+// The used grid of CP back to DP: where each move of a drag starts from.
+void CopyDPToCP(TSPCtrlState& cs);
 void ClearSelection(TSelectedPoints& sp);
 // Divides the used grid by its largest absolute coordinate when that exceeds 1.
 void NormalizePoints(TControlPoints& cp);

@@ -130,6 +130,11 @@ void CopyCPToDP(TSPCtrlState& cs) {
     for (int r = 0; r < Rows; ++r) cs.DP[c][r] = cs.CP[c][r];
 }
 
+void CopyDPToCP(TSPCtrlState& cs) {
+  for (int c = 0; c < Cols; ++c)
+    for (int r = 0; r < Rows; ++r) cs.CP[c][r] = cs.DP[c][r];
+}
+
 void ClearSelection(TSelectedPoints& sp) {
   for (int c = 0; c < Cols; ++c)
     for (int r = 0; r < Rows; ++r) sp[c][r] = 0;

@@ -63,6 +63,8 @@ void ClampPoints(TControlPoints& cp);
 // infinities count as numbers (ClampPoints takes them to -1 and 1).
 bool PointsAreNumbers(const TControlPoints& cp);
 void CopyCPToDP(TSPCtrlState& cs);
+// The used grid of CP back to DP: where each move of a drag starts from.
+void CopyDPToCP(TSPCtrlState& cs);
 void ClearSelection(TSelectedPoints& sp);
 // Divides the used grid by its largest absolute coordinate when that exceeds 1.
 void NormalizePoints(TControlPoints& cp);

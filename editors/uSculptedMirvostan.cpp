@@ -58,6 +58,9 @@ void MirvostanSelectAll(TSPCtrlState& cs) {
 }
 
 void MirvostanMove(TSPCtrlState& cs, int32_t DX, int32_t DY) {
+  // The follow pass rewrites only rows whose source differs from DP, so rows
+  // an earlier move of the drag wrote must start over from DP as well.
+  CopyDPToCP(cs);
   const int n = Cols - 1;
   const int h = HalfCol;
   const double dx = DX / 127.0, dy = DY / 127.0;

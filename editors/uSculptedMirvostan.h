@@ -46,6 +46,8 @@ void MirvostanSelectRect(TSPCtrlState& cs, int32_t X0, int32_t Y0, int32_t X1, i
 // (1/127 units; DX > 0 lowers x, DY > 0 raises y), snapping after each when
 // SnapGrid > 0, and writes the Symmetry images into unselected points of the
 // same ring. Then MirvostanUpdateRings, ClampPoints and UpdateCtrlState.
+// The whole used grid starts over from DP, so the moves of one drag do not
+// accumulate: the model depends on the last delta only.
 void MirvostanMove(TSPCtrlState& cs, int32_t DX, int32_t DY);
 
 // Clears every flag of the used grid and selects the shown points; then

@@ -65,6 +65,9 @@ void ZelkSelectRect(TSPCtrlState& cs, int32_t X0, int32_t Y0, int32_t X1, int32_
 }
 
 void ZelkMove(TSPCtrlState& cs, int32_t DX, int32_t DY) {
+  // The frame of a ring reads both edit points from CP, and an earlier move
+  // of the drag rewrote the one not moved: everything starts over from DP.
+  CopyDPToCP(cs);
   const double dx = DX / 127.0, dz = DY / 127.0;
   bool moved = false;
   ForShownEditPoints([&](int c, int j) {

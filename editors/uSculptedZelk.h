@@ -63,8 +63,9 @@ void ZelkSelectRect(TSPCtrlState& cs, int32_t X0, int32_t Y0, int32_t X1, int32_
 
 // Moves the selected shown edit points from their DP positions by
 // (-DX / 127, -DY / 127) in (x, z), y kept, snapping when SnapGrid > 0; then
-// ZelkUpdateRings, ClampPoints and UpdateCtrlState. Nothing accumulates:
-// calls with the same deltas give the same result.
+// ZelkUpdateRings, ClampPoints and UpdateCtrlState. The whole used grid
+// starts over from DP, so the moves of one drag do not accumulate: the model
+// depends on the last delta only.
 void ZelkMove(TSPCtrlState& cs, int32_t DX, int32_t DY);
 
 // Clears every flag of the used grid, selects every shown point of both

@@ -1,5 +1,6 @@
 // The window's key preview and wheel, the orbit of the 3-D view, and the
 // binding of the image and the "Bitmap" page controls to their handlers.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QWheelEvent>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 #include "uCommand.h"
 #include "uMain.h"
@@ -40,10 +42,15 @@ bool IsScrollKey(int key) {
 // Sees every event of the application before its receiver does.
 class TInputFilter : public QObject {
  public:
-  explicit TInputFilter(TMainFrm* frm) : QObject(frm), frm_(frm) { qApp->installEventFilter(this); }
+  explicit TInputFilter(TMainFrm* frm) : QObject(frm), frm_(frm) {
+    qApp->installEventFilter(this);
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
+      connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] { ActOnPendingRelease(); });
+  }
   ~TInputFilter() override { qApp->removeEventFilter(this); }
 
   bool eventFilter(QObject* obj, QEvent* event) override {
+    if (pending_ && event->isInputEvent() && event->type() != QEvent::KeyRelease) SettlePendingRelease(event);
     switch (event->type()) {
       case QEvent::ShortcutOverride: lastRelease_ = nullptr; break;
       case QEvent::KeyPress: {
@@ -103,17 +110,44 @@ class TInputFilter : public QObject {
   // control leaves alone travels on to its parents and is not taken again.
   // Releases of keys held together follow each other without a press
   // between them, and may come in at the same address: each is its own.
+  // A release with a time stamp waits for the next input event or for the
+  // loop to go idle: a held key repeats as a release followed at once by a
+  // press of the same key with the same time stamp, which Qt does not always
+  // mark as a repeat.
   void KeyRelease(QObject* obj, QKeyEvent* key) {
-    if (!InWindow(obj) || key->isAutoRepeat()) return;
+    const bool ours = InWindow(obj) && !key->isAutoRepeat();
     auto* w = static_cast<QWidget*>(obj);
-    if (key == lastRelease_ && key->key() == lastKey_ && lastTarget_ != nullptr && w != lastTarget_ &&
+    if (ours && key == lastRelease_ && key->key() == lastKey_ && lastTarget_ != nullptr && w != lastTarget_ &&
         w->isAncestorOf(lastTarget_))
       return;
+    ActOnPendingRelease();  // no press followed it
+    if (!ours) return;
     lastRelease_ = key;
     lastKey_ = key->key();
     lastTarget_ = w;
     if (qobject_cast<QMenuBar*>(w) != nullptr) return;  // keys walking a menu bar are the menu's
-    RunCommand(frm_, [&] { frm_->FormKeyUp(key->key(), key->modifiers()); });
+    pending_ = TRelease{key->key(), key->modifiers(), key->timestamp()};
+    if (key->timestamp() == 0) ActOnPendingRelease();  // nothing can mark it as a repeat
+  }
+
+  // A press of the pending release's key with its time stamp: the key is
+  // still held and the release was a repeat. Any other input: it was real.
+  void SettlePendingRelease(const QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+      const auto* key = static_cast<const QKeyEvent*>(event);
+      if (key->key() == pending_->key && key->timestamp() == pending_->time) {
+        pending_.reset();
+        return;
+      }
+    }
+    ActOnPendingRelease();
+  }
+
+  void ActOnPendingRelease() {
+    if (!pending_) return;
+    const TRelease r = *pending_;
+    pending_.reset();
+    RunCommand(frm_, [&] { frm_->FormKeyUp(r.key, r.modifiers); });
   }
 
   // The wheel zooms whatever lies under the pointer; no control scrolls with it.
@@ -141,7 +175,14 @@ class TInputFilter : public QObject {
         frm_, [f = frm_] { RunCommand(f, [f] { f->SE1Exit(); }); }, Qt::QueuedConnection);
   }
 
+  struct TRelease {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    quint64 time;
+  };
+
   TMainFrm* frm_;
+  std::optional<TRelease> pending_;  // a release not yet acted on
   const QKeyEvent* lastRelease_ = nullptr;
   int lastKey_ = 0;
   QPointer<QWidget> lastTarget_;

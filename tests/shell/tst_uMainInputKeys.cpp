@@ -12,7 +12,10 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <ostream>
+#include <string>
+#include <vector>
 
+#include "ActionsFixture.h"
 #include "InputFixture.h"
 #include "uMainWidgets.h"
 #include "uPointGrid.h"
@@ -145,6 +148,88 @@ TEST_F(Keys, ReleasesOfKeysHeldTogetherEachMoveOnce) {
   EXPECT_EQ(Pushes(f->UBuf, mark), 2);
   EXPECT_TRUE(SamePoints(f->CS.CP, expected->CP));
 }
+
+// Key events as the X11 window system delivers them: a held key repeats as a
+// release followed at once by a press with the same time stamp, and Qt's
+// auto-repeat flag is not always set on them. Events of one batch arrive
+// together; the event loop goes idle after each batch.
+struct KeyStroke {
+  bool press;
+  Qt::Key key;
+  quint64 time;
+};
+struct KeyBatch {
+  std::vector<KeyStroke> strokes;
+  int pushes;  // undo steps after the batch, counted from the start
+};
+struct HeldKeysCase {
+  const char* name;
+  std::vector<KeyBatch> batches;
+  std::vector<Qt::Key> moves;  // the moves the window makes, in order
+};
+void PrintTo(const HeldKeysCase& c, std::ostream* os) { *os << c.name; }
+
+void SendStroke(QWidget* w, const KeyStroke& k) {
+  if (k.press && qt_sendShortcutOverrideEvent(w, k.time, k.key, Qt::NoModifier)) return;
+  QKeyEvent e(k.press ? QEvent::KeyPress : QEvent::KeyRelease, k.key, Qt::NoModifier, QString(), false);
+  e.setTimestamp(k.time);
+  QApplication::sendEvent(w, &e);
+}
+
+class HeldKeys : public ShellTest, public ::testing::WithParamInterface<HeldKeysCase> {};
+
+TEST_P(HeldKeys, EachKeyActsOnceAtItsRealRelease) {
+  const HeldKeysCase& c = GetParam();
+  TMainFrm* f = CreateShown();
+  SnapGrid = 0;
+  TarvenSelectAll(f->CS);
+  auto expected = CopyOf(f->CS);
+  for (Qt::Key key : c.moves) {
+    std::memcpy(expected->DP, expected->CP, sizeof expected->CP);
+    TarvenMove(*expected, key == Qt::Key_Left ? -1 : 0, key == Qt::Key_Up ? 1 : 0);
+  }
+  const int32_t mark = f->UBuf.p0;
+  for (size_t b = 0; b < c.batches.size(); ++b) {
+    for (const KeyStroke& k : c.batches[b].strokes) SendStroke(f->ScrollBox1, k);
+    RunUntilIdle();
+    EXPECT_EQ(Pushes(f->UBuf, mark), c.batches[b].pushes) << "after batch " << b;
+  }
+  EXPECT_TRUE(SamePoints(f->CS.CP, expected->CP)) << MaxDifference(f->CS.CP, expected->CP);
+}
+
+constexpr Qt::Key L = Qt::Key_Left;
+constexpr Qt::Key U = Qt::Key_Up;
+
+INSTANTIATE_TEST_SUITE_P(
+    X11, HeldKeys,
+    ::testing::Values(
+        HeldKeysCase{"Held",
+                     {{{{true, L, 1000}}, 0},
+                      {{{false, L, 1500}, {true, L, 1500}}, 0},
+                      {{{false, L, 1533}, {true, L, 1533}}, 0},
+                      {{{false, L, 1566}, {true, L, 1566}, {false, L, 1599}, {true, L, 1599}}, 0},
+                      {{{false, L, 2500}}, 1}},
+                     {L}},
+        HeldKeysCase{"TwoHeldReleasedTogether",
+                     {{{{true, L, 1000}}, 0},
+                      {{{false, L, 1500}, {true, L, 1500}}, 0},
+                      {{{true, U, 1600}}, 0},
+                      {{{false, U, 2100}, {true, U, 2100}}, 0},
+                      {{{false, L, 2600}, {false, U, 2600}}, 2}},
+                     {L, U}},
+        HeldKeysCase{"HeldThenTappedAtOnce",
+                     {{{{true, L, 1000}}, 0},
+                      {{{false, L, 1500}, {true, L, 1500}}, 0},
+                      {{{false, L, 2000}, {true, L, 2001}}, 1},
+                      {{{false, L, 2050}}, 2}},
+                     {L, L}},
+        HeldKeysCase{"HeldThenAnotherKeyAtTheSameTime",
+                     {{{{true, L, 1000}}, 0},
+                      {{{false, L, 1500}, {true, L, 1500}}, 0},
+                      {{{false, L, 2000}, {true, U, 2000}}, 1},
+                      {{{false, U, 2100}}, 2}},
+                     {L, U}}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Keys, AutoRepeatedReleasesOtherWindowsAndTheMenuBarAreLeftAlone) {
   TMainFrm* f = CreateShown();

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "uCommand.h"
+#include "uInputMarker.h"
 #include "uMain.h"
 #include "uMainWidgets.h"
 #include "uPreview.h"
@@ -42,10 +43,11 @@ bool IsScrollKey(int key) {
 // Sees every event of the application before its receiver does.
 class TInputFilter : public QObject {
  public:
-  explicit TInputFilter(TMainFrm* frm) : QObject(frm), frm_(frm) {
+  explicit TInputFilter(TMainFrm* frm)
+      : QObject(frm), frm_(frm), marker_([this](uint32_t mark) { MarkCameBack(mark); }) {
     qApp->installEventFilter(this);
     if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
-      connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] { ActOnPendingRelease(); });
+      connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] { Idle(); });
   }
   ~TInputFilter() override { qApp->removeEventFilter(this); }
 
@@ -110,10 +112,13 @@ class TInputFilter : public QObject {
   // control leaves alone travels on to its parents and is not taken again.
   // Releases of keys held together follow each other without a press
   // between them, and may come in at the same address: each is its own.
-  // A release with a time stamp waits for the next input event or for the
-  // loop to go idle: a held key repeats as a release followed at once by a
-  // press of the same key with the same time stamp, which Qt does not always
-  // mark as a repeat.
+  //
+  // A held key repeats as a release followed at once by a press of the same
+  // key with the same time stamp, which Qt does not always mark as a repeat
+  // (the press may come in after the loop has gone idle). So a release with
+  // a time stamp is acted on only when another input event comes first, or
+  // when a mark sent through the window system's event stream at idle comes
+  // back before the press does.
   void KeyRelease(QObject* obj, QKeyEvent* key) {
     const bool ours = InWindow(obj) && !key->isAutoRepeat();
     auto* w = static_cast<QWidget*>(obj);
@@ -126,7 +131,7 @@ class TInputFilter : public QObject {
     lastKey_ = key->key();
     lastTarget_ = w;
     if (qobject_cast<QMenuBar*>(w) != nullptr) return;  // keys walking a menu bar are the menu's
-    pending_ = TRelease{key->key(), key->modifiers(), key->timestamp()};
+    pending_ = TRelease{key->key(), key->modifiers(), key->timestamp(), key->nativeScanCode(), 0};
     if (key->timestamp() == 0) ActOnPendingRelease();  // nothing can mark it as a repeat
   }
 
@@ -140,6 +145,22 @@ class TInputFilter : public QObject {
         return;
       }
     }
+    ActOnPendingRelease();
+  }
+
+  // The loop has nothing left to do: a press sent with the pending release
+  // comes in before the mark sent now comes back. Without such a stream the
+  // release is acted on now.
+  void Idle() {
+    if (!pending_ || pending_->mark != 0) return;
+    pending_->mark = marker_.Send(frm_);
+    if (pending_->mark == 0) ActOnPendingRelease();
+  }
+
+  // The press, when it came in, is still on its way to its control, which
+  // settles the release; otherwise there is none.
+  void MarkCameBack(uint32_t mark) {
+    if (!pending_ || pending_->mark != mark || marker_.PressCameIn(pending_->code, pending_->time)) return;
     ActOnPendingRelease();
   }
 
@@ -179,10 +200,13 @@ class TInputFilter : public QObject {
     int key;
     Qt::KeyboardModifiers modifiers;
     quint64 time;
+    uint32_t code;  // native
+    uint32_t mark;  // of the mark sent for it; 0 before
   };
 
   TMainFrm* frm_;
   std::optional<TRelease> pending_;  // a release not yet acted on
+  TInputMarker marker_;
   const QKeyEvent* lastRelease_ = nullptr;
   int lastKey_ = 0;
   QPointer<QWidget> lastTarget_;

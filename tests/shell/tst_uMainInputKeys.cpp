@@ -2,6 +2,7 @@
 // edits, copy and paste.
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -14,6 +15,7 @@
 #include <ostream>
 #include <string>
 #include <vector>
+#include <xcb/xcb.h>
 
 #include "ActionsFixture.h"
 #include "InputFixture.h"
@@ -192,6 +194,8 @@ TEST_P(HeldKeys, EachKeyActsOnceAtItsRealRelease) {
   for (size_t b = 0; b < c.batches.size(); ++b) {
     for (const KeyStroke& k : c.batches[b].strokes) SendStroke(f->ScrollBox1, k);
     RunUntilIdle();
+    // A release may wait for a round trip to the window system.
+    (void)QTest::qWaitFor([&] { return Pushes(f->UBuf, mark) >= c.batches[b].pushes; }, 5000);
     EXPECT_EQ(Pushes(f->UBuf, mark), c.batches[b].pushes) << "after batch " << b;
   }
   EXPECT_TRUE(SamePoints(f->CS.CP, expected->CP)) << MaxDifference(f->CS.CP, expected->CP);
@@ -230,6 +234,46 @@ INSTANTIATE_TEST_SUITE_P(
                       {{{false, U, 2100}}, 2}},
                      {L, U}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The press of a repeat may come in through the window system after the
+// loop has gone idle on its release: the release is still no key stroke.
+TEST_F(Keys, RepeatPressComingInAfterTheLoopWentIdleStillMarksARepeat) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr) GTEST_SKIP() << "needs X11";
+  TMainFrm* f = CreateShown();
+  SnapGrid = 0;
+  TarvenSelectAll(f->CS);
+  auto expected = CopyOf(f->CS);
+  TarvenMove(*expected, -1, 0);
+  const int32_t mark = f->UBuf.p0;
+  constexpr quint32 kLeftKeycode = 113;  // Left in the X server's standard key map
+  auto send = [&](QEvent::Type type, quint64 time) {
+    QKeyEvent e(type, Qt::Key_Left, Qt::NoModifier, kLeftKeycode, 0, 0);
+    e.setTimestamp(time);
+    QApplication::sendEvent(f->ScrollBox1, &e);
+  };
+  send(QEvent::KeyPress, 1000);
+  RunUntilIdle();
+  send(QEvent::KeyRelease, 1500);
+  // The repeat's press, sent through the X server to the window.
+  xcb_connection_t* c = x11->connection();
+  xcb_key_press_event_t press{};
+  press.response_type = XCB_KEY_PRESS;
+  press.detail = kLeftKeycode;
+  press.time = 1500;
+  press.root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  press.event = static_cast<xcb_window_t>(f->winId());
+  press.same_screen = 1;
+  xcb_send_event(c, 0, press.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&press));
+  xcb_flush(c);
+  RunUntilIdle(100);
+  EXPECT_EQ(Pushes(f->UBuf, mark), 0);
+  send(QEvent::KeyRelease, 2500);
+  RunUntilIdle();
+  (void)QTest::qWaitFor([&] { return Pushes(f->UBuf, mark) >= 1; }, 5000);
+  EXPECT_EQ(Pushes(f->UBuf, mark), 1);
+  EXPECT_TRUE(SamePoints(f->CS.CP, expected->CP));
+}
 
 TEST_F(Keys, AutoRepeatedReleasesOtherWindowsAndTheMenuBarAreLeftAlone) {
   TMainFrm* f = CreateShown();

@@ -65,13 +65,20 @@ void RasterLine(QImage& image, QPoint a, QPoint b, QRgb colour, bool withEnd) {
   if (k0 > k1) return;
   const TInt128 start = TInt128{k0} * step + n;  // k0 * step may pass 2^63
   int64_t off = static_cast<int64_t>(start / twoN), rem = static_cast<int64_t>(start % twoN);
+  // The pixel's index moves by one step of each axis; it is used only while
+  // the other axis lies on the image.
+  int64_t major = major0 + k0 * majorStep, minor = minor0 + sign * off;
+  const int64_t majorIndexStep = alongX ? majorStep : majorStep * stride;
+  const int64_t minorIndexStep = alongX ? sign * stride : sign;
+  int64_t index = alongX ? minor * stride + major : major * stride + minor;
   for (int64_t k = k0; k <= k1; ++k) {
-    const int64_t major = major0 + k * majorStep, minor = minor0 + sign * off;
-    if (minor >= 0 && minor < minorExtent) (alongX ? bits[minor * stride + major] : bits[major * stride + minor]) = colour;
+    if (static_cast<uint64_t>(minor) < static_cast<uint64_t>(minorExtent)) bits[index] = colour;
+    index += majorIndexStep;
     rem += step;
     if (rem >= twoN) {
       rem -= twoN;
-      ++off;
+      minor += sign;
+      index += minorIndexStep;
     }
   }
 }

@@ -3,6 +3,10 @@
 // 2,040-pixel image, measured in one run of interleaved repetitions; main
 // prints min, median and max of the ratios (goals: at most 1.5, with the grid
 // at most 1.8) and the heap allocations per step (goal: none).
+// The step is the fill itself above all: of TarvenDraw's instructions about
+// 96 % are the one pass that lays the ground, the silhouette's inside, the
+// grid and the axis in each row (callgrind); TarvenMove, the outline, the
+// profile and the marks are the rest.
 #include <benchmark/benchmark.h>
 
 #include <QImage>

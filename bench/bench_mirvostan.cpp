@@ -3,6 +3,12 @@
 // QImage::fill of the same 2,040-pixel image (goal: at most 2.5), with the
 // heap allocations of a step counted (goal: none); and Optimize at 257
 // columns, against its bound of 8 passes of n^2 segment tests.
+//
+// Where the step goes (instructions under callgrind): the move and its ring
+// update about 1 %, the background stretched over the whole image about two
+// thirds, the rings and spokes about a tenth. The stretch is a pass over
+// every pixel as the fill is, with a gather per eight pixels: the ratio is
+// bound by that pass more than by the step's own work.
 #include <benchmark/benchmark.h>
 
 #include <QImage>

@@ -2,6 +2,10 @@
 // against one QImage::fill of the same 2,040-pixel image, measured in one
 // run; main prints the ratio of the medians of seven interleaved repetitions
 // (goal: at most 1.5) and the heap allocations of one step (goal: none).
+// The step is the fill itself above all: ZelkMove is about 0.5 % of its
+// instructions, and of ZelkDraw about 96 % is the one pass that lays the
+// ground, the silhouette's inside and the grid in each row (callgrind); the
+// outline, rungs and marks are the rest.
 #include <benchmark/benchmark.h>
 
 #include <QImage>

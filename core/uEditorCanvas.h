@@ -31,10 +31,11 @@ int32_t PrepareEditorImage(QImage& image, bool show, const QImage& background);
 // with `show`, the polygon is given in the 512 x 512 pixels of the background;
 // every pixel inside or on it is darkened to 0.8 of its value before the
 // picture is stretched over the image (the background itself is not changed);
-// without, the polygon is given in image pixels and drawn filled and outlined
-// in grey (204, 204, 204) on white. Both are the pixels of QPainter's
-// drawPolygon with a one-pixel pen; the work bitmaps are kept from call to
-// call. Returns the size.
+// that mask is the pixels of QPainter's drawPolygon with a one-pixel pen;
+// without, the polygon is given in image pixels and drawn in grey (204, 204,
+// 204) on white: the pixels whose centres lie inside it (as with Centres
+// below) and its closed outline by RasterLine, the pages' line rule. The
+// work bitmaps are kept from call to call. Returns the size.
 int32_t PrepareEditorImagePoly(QImage& image, bool show, const QImage& background, const QPolygon& polygon);
 
 // Straight one-pixel lines over the whole image: when gridStep > 0, a column

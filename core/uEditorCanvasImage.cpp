@@ -7,6 +7,7 @@
 
 #include "uEditorCanvas.h"
 #include "uEditorCanvasStretch.h"
+#include "uPageRaster.h"
 #include "uPenStroke.h"
 #include "uReg.h"
 
@@ -78,7 +79,8 @@ bool InsideImage(const QPolygon& polygon, const QImage& image) {
 }
 
 // The polygon filled and outlined with a one-pixel pen of the fill's colour,
-// as QPainter's drawPolygon does. A polygon with a corner off the image is
+// as QPainter's drawPolygon does: the cross-section's mask on the work
+// bitmap. A polygon with a corner off the image is
 // left to the painter, which cuts it at the image's sides.
 void DrawOutlinedPolygon(QImage& image, const QPolygon& polygon, QRgb colour) {
   if (polygon.size() < 2) return;
@@ -178,8 +180,21 @@ int32_t PrepareEditorImagePoly(QImage& image, bool show, const QImage& backgroun
       return size;
     }
   }
-  image.fill(kWhite);
-  if (!show) DrawOutlinedPolygon(image, polygon, qRgb(204, 204, 204));
+  if (show) {
+    image.fill(kWhite);
+    return size;
+  }
+  // The cross-section's inside, the pixels whose centres lie in it, and its
+  // outline by the pages' line rule: a ring drawn through the same corners
+  // covers the outline.
+  constexpr QRgb kGrey = 0xffccccccu;
+  PrepareEditorImageFilled(image, false, QImage(), polygon, kGrey, {}, TPolygonFrame::Centres);
+  const qsizetype n = polygon.size();
+  if (n > 0 && !image.isNull()) {
+    RasterPolyline(image, polygon.constData(), static_cast<int>(n), kGrey);
+    const QPoint closing[2] = {polygon.last(), polygon.first()};
+    RasterPolyline(image, closing, 2, kGrey);
+  }
   return size;
 }
 

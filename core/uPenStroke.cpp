@@ -190,10 +190,6 @@ class TPenStroke {
 
 }  // namespace
 
-void StrokePenLine(QImage& image, QPoint a, QPoint b, QRgb colour, bool capped) {
-  TPenStroke(image, colour).Segment(a.x(), a.y(), b.x(), b.y(), capped, capped);
-}
-
 void StrokePenPolygon(QImage& image, const QPoint* pts, int n, QRgb colour) {
   if (n < 2) return;
   TPenStroke outline(image, colour);

@@ -1,6 +1,6 @@
 // The raster painter's one-pixel cosmetic pen (no transform, no
 // antialiasing, no clip), written straight into a 32-bit image pixel for
-// pixel as the painter sets it: single lines and the outline of a polygon.
+// pixel as the painter sets it: the outline of a polygon.
 // Nothing is allocated.
 #pragma once
 
@@ -30,14 +30,10 @@ struct TPixels {
   }
 };
 
-// The pixels of QPainter::drawLine(a, b) with a solid one-pixel pen: both
-// ends included with a square cap (`capped`), the last left out with a flat
-// one. Lines are cut in double at one pixel around the image and then
-// stepped along their longer axis in fixed point, as the painter does.
-void StrokePenLine(QImage& image, QPoint a, QPoint b, QRgb colour, bool capped);
-
-// The outline the painter's drawPolygon strokes with that pen around the n
-// points, closed back to the first.
+// The outline the painter's drawPolygon strokes with a solid one-pixel pen
+// around the n points, closed back to the first: each side cut in double at
+// one pixel around the image and then stepped along its longer axis in fixed
+// point, as the painter does.
 void StrokePenPolygon(QImage& image, const QPoint* pts, int n, QRgb colour);
 
 }  // namespace tarven

@@ -86,28 +86,6 @@ void DrawSquare(QImage& image, int32_t x, int32_t y, int32_t side, bool selected
 
 }  // namespace
 
-void RasterPenLine(QImage& image, QPoint a, QPoint b, QRgb colour) {
-  // Straight lines, a lone point included, are the rectangle they cover.
-  if (a.x() == b.x() || a.y() == b.y()) {
-    RasterFillRect(image, a.x(), a.y(), b.x(), b.y(), colour);
-    return;
-  }
-  StrokePenLine(image, a, b, colour, true);
-}
-
-void RasterPenPolyline(QImage& image, const QPoint* pts, int n, QRgb colour) {
-  for (int k = 0; k + 1 < n; ++k) RasterPenLine(image, pts[k], pts[k + 1], colour);
-}
-
-void RasterPenLineOpen(QImage& image, QPoint a, QPoint b, QRgb colour) {
-  if (a == b) return;
-  if (a.x() == b.x() || a.y() == b.y()) {
-    RasterLine(image, a, b, colour, false);
-    return;
-  }
-  StrokePenLine(image, a, b, colour, false);
-}
-
 void RasterPenMark(QImage& image, QPoint c, int32_t row, bool selected) {
   RasterPenMark(image, c, row, selected, row % 2 == 0);
 }

@@ -1,7 +1,7 @@
-// The raster painter's one-pixel lines and the page marks of DrawPointMark,
-// written straight into a 32-bit editor image pixel for pixel as the painter
-// (no transform, no antialiasing, no clip) sets them. No painter is begun, so
-// a page redrawn on every mouse move allocates nothing.
+// The point marks of the pages, DrawPointMark's pixels written straight into
+// a 32-bit editor image pixel for pixel as the painter (no transform, no
+// antialiasing, no clip) sets them: the one mark of all three pages. No
+// painter is begun, so a page redrawn on every mouse move allocates nothing.
 #pragma once
 
 #include <QImage>
@@ -10,20 +10,6 @@
 #include <cstdint>
 
 namespace tarven {
-
-// The pixels of QPainter::drawLine(a, b) with a solid one-pixel pen of square
-// cap, both ends included: the line is cut in double at one pixel around the
-// image and then stepped along its longer axis in fixed point, as the painter
-// does.
-void RasterPenLine(QImage& image, QPoint a, QPoint b, QRgb colour);
-
-// RasterPenLine through the n points in turn.
-void RasterPenPolyline(QImage& image, const QPoint* pts, int n, QRgb colour);
-
-// The pixels of the painter's line from a towards b that leaves out b: a
-// straight one filled as the rectangle up to b's neighbour, a slanted one
-// stroked with a flat cap. Nothing when a == b.
-void RasterPenLineOpen(QImage& image, QPoint a, QPoint b, QRgb colour);
 
 // DrawPointMark's pixels for a point of row `row` centred on c. The shapes are
 // painted once for each PointerSize and then copied.

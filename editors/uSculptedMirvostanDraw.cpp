@@ -2,7 +2,6 @@
 // half axes, rings, spokes and point marks.
 #include <QPoint>
 #include <QPolygon>
-#include <QRect>
 
 #include "uEditorCanvas.h"
 #include "uPageRaster.h"
@@ -46,21 +45,6 @@ QPoint PixelOf(const TVector3f& p) {
   return {s.x, s.y};
 }
 
-// A 1-pixel polyline whose segments each leave out their end point (a closed
-// ring loses no pixel, an open one its last). Segments inside the image are
-// stepped to the nearest pixels; others are the painter's line, cut at the
-// image's sides.
-void DrawOpenPolyline(QImage& image, const QPoint* pts, int n, QRgb colour) {
-  const QRect inside = image.rect();
-  for (int k = 0; k + 1 < n; ++k) {
-    const QPoint a = pts[k], b = pts[k + 1];
-    if (inside.contains(a) && inside.contains(b))
-      RasterLine(image, a, b, colour, false);
-    else
-      RasterPenLineOpen(image, a, b, colour);
-  }
-}
-
 }  // namespace
 
 void MirvostanDraw(const TSPCtrlState& cs, QImage& image, const QImage& background) {
@@ -83,13 +67,13 @@ void MirvostanDraw(const TSPCtrlState& cs, QImage& image, const QImage& backgrou
   ForShownCapRows([&](int j) {
     int n = 0;
     ForShownColumns([&](int i) { line[n++] = PixelOf(cs.CP[i][j]); });
-    DrawOpenPolyline(image, line, n, GridPenColor(j, 1).rgb());
+    RasterPolyline(image, line, n, GridPenColor(j, 1).rgb());
   });
   const int lastRow = CapRows / v * v;
   ForShownColumns([&](int i) {
     int n = 0;
     for (int j = 0; j <= lastRow; j += v) line[n++] = PixelOf(cs.CP[i][j]);
-    DrawOpenPolyline(image, line, n, GridPenColor(i, 0).rgb());
+    RasterPolyline(image, line, n, GridPenColor(i, 0).rgb());
   });
 
   ForShownCapPoints([&](int i, int j) {

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "uEditorCanvas.h"
+#include "uPageRaster.h"
 #include "uPenRaster.h"
 #include "uProfilePage.h"
 #include "uReg.h"
@@ -178,16 +179,19 @@ void TarvenDraw(const TSPCtrlState& cs, QImage& image, const QImage& background)
   lines.axisX = 127 * z;
   lines.axisColour = qRgb(0, 0, 0);
   const QRgb silhouette = qRgb(0xEE, 0xEE, 0xEE);
-  const int32_t size =
-      PrepareEditorImageFilled(image, ShowBackground[kLathePage], background, outline, silhouette, lines);
+  // The silhouette takes the pixels whose centres lie inside it, which its
+  // outline, drawn next through the same corners, covers at its edge.
+  const int32_t size = PrepareEditorImageFilled(image, ShowBackground[kLathePage], background, outline, silhouette,
+                                                lines, TPolygonFrame::Centres);
   if (size <= 0 || image.isNull()) return;  // no zoom, no image to paint on
 
   // The silhouette's outline in the same grey. Its right half is the
   // profile, which is drawn black on top further down, so only the mirrored
-  // half of the outline is stroked here: the same pixels, half the strokes.
+  // half of the outline is drawn here: from the top pole down and back to
+  // the bottom pole.
   const QPoint closing[2] = {outline.point(2 * inner + 1), outline.point(0)};
-  RasterPenPolyline(image, outline.constData() + inner + 1, inner + 1, silhouette);
-  RasterPenPolyline(image, closing, 2, silhouette);
+  RasterPolyline(image, outline.constData() + inner + 1, inner + 1, silhouette);
+  RasterPolyline(image, closing, 2, silhouette);
   // The grid and the axis lie above the outline: they are put back where its
   // segments crossed them.
   for (int k = inner + 1; k <= 2 * inner + 1; ++k) {
@@ -197,13 +201,9 @@ void TarvenDraw(const TSPCtrlState& cs, QImage& image, const QImage& background)
                           QPoint(std::max(a.x(), b.x()) + 1, std::max(a.y(), b.y()) + 1)));
   }
 
-  // A polyline leaves out its very last point: the top pole keeps what lies
-  // under it (the silhouette's outline or the axis).
-  const QPoint topPole = outline.point(inner + 1);
-  const bool poleOnImage = image.rect().contains(topPole);
-  const QRgb underPole = poleOnImage ? image.pixel(topPole) : 0;
-  RasterPenPolyline(image, outline.constData(), inner + 2, qRgb(0, 0, 0));
-  if (poleOnImage) image.setPixel(topPole, underPole);
+  // The polyline leaves out its very last point: the top pole keeps what
+  // lies under it (the silhouette's outline or the axis).
+  RasterPolyline(image, outline.constData(), inner + 2, qRgb(0, 0, 0));
 
   ForShownRows([&](int j) {
     RasterPenMark(image, outline.point(j == top ? inner + 1 : j / v), j, cs.SP[0][j] != 0);

@@ -3,6 +3,7 @@
 
 #include "uEditorCanvas.h"
 #include "uPageRaster.h"
+#include "uPenRaster.h"
 #include "uProfilePage.h"
 #include "uReg.h"
 #include "uSculptedZelk.h"
@@ -54,7 +55,7 @@ void ZelkDraw(const TSPCtrlState& cs, QImage& image, const QImage& background) {
     RasterLine(image, outline.point(k), outline.point(2 * n + 2 - k), GridPenColor(k * v, 1).rgb(), false);
 
   ForShownRows([&](int j) {
-    for (int c : {0, HalfCol}) RasterPointMark(image, ScreenPoint(cs.CP[c][j]), j, cs.SP[c][j] != 0);
+    for (int c : {0, HalfCol}) RasterPenMark(image, ScreenPoint(cs.CP[c][j]), j, cs.SP[c][j] != 0);
   });
 }
 

@@ -1,5 +1,6 @@
 // The window's key preview and wheel, the orbit of the 3-D view, and the
 // binding of the image and the "Bitmap" page controls to their handlers.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -13,8 +14,10 @@
 #include <QWheelEvent>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 #include "uCommand.h"
+#include "uInputMarker.h"
 #include "uMain.h"
 #include "uMainWidgets.h"
 #include "uPreview.h"
@@ -40,10 +43,16 @@ bool IsScrollKey(int key) {
 // Sees every event of the application before its receiver does.
 class TInputFilter : public QObject {
  public:
-  explicit TInputFilter(TMainFrm* frm) : QObject(frm), frm_(frm) { qApp->installEventFilter(this); }
+  explicit TInputFilter(TMainFrm* frm)
+      : QObject(frm), frm_(frm), marker_([this](uint32_t mark) { MarkCameBack(mark); }) {
+    qApp->installEventFilter(this);
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
+      connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] { Idle(); });
+  }
   ~TInputFilter() override { qApp->removeEventFilter(this); }
 
   bool eventFilter(QObject* obj, QEvent* event) override {
+    if (pending_ && event->isInputEvent() && event->type() != QEvent::KeyRelease) SettlePendingRelease(event);
     switch (event->type()) {
       case QEvent::ShortcutOverride: lastRelease_ = nullptr; break;
       case QEvent::KeyPress: {
@@ -103,17 +112,63 @@ class TInputFilter : public QObject {
   // control leaves alone travels on to its parents and is not taken again.
   // Releases of keys held together follow each other without a press
   // between them, and may come in at the same address: each is its own.
+  //
+  // A held key repeats as a release followed at once by a press of the same
+  // key with the same time stamp, which Qt does not always mark as a repeat
+  // (the press may come in after the loop has gone idle). So a release with
+  // a time stamp is acted on only when another input event comes first, or
+  // when a mark sent through the window system's event stream at idle comes
+  // back before the press does.
   void KeyRelease(QObject* obj, QKeyEvent* key) {
-    if (!InWindow(obj) || key->isAutoRepeat()) return;
+    const bool ours = InWindow(obj) && !key->isAutoRepeat();
     auto* w = static_cast<QWidget*>(obj);
-    if (key == lastRelease_ && key->key() == lastKey_ && lastTarget_ != nullptr && w != lastTarget_ &&
+    if (ours && key == lastRelease_ && key->key() == lastKey_ && lastTarget_ != nullptr && w != lastTarget_ &&
         w->isAncestorOf(lastTarget_))
       return;
+    ActOnPendingRelease();  // no press followed it
+    if (!ours) return;
     lastRelease_ = key;
     lastKey_ = key->key();
     lastTarget_ = w;
     if (qobject_cast<QMenuBar*>(w) != nullptr) return;  // keys walking a menu bar are the menu's
-    RunCommand(frm_, [&] { frm_->FormKeyUp(key->key(), key->modifiers()); });
+    pending_ = TRelease{key->key(), key->modifiers(), key->timestamp(), key->nativeScanCode(), 0};
+    if (key->timestamp() == 0) ActOnPendingRelease();  // nothing can mark it as a repeat
+  }
+
+  // A press of the pending release's key with its time stamp: the key is
+  // still held and the release was a repeat. Any other input: it was real.
+  void SettlePendingRelease(const QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+      const auto* key = static_cast<const QKeyEvent*>(event);
+      if (key->key() == pending_->key && key->timestamp() == pending_->time) {
+        pending_.reset();
+        return;
+      }
+    }
+    ActOnPendingRelease();
+  }
+
+  // The loop has nothing left to do: a press sent with the pending release
+  // comes in before the mark sent now comes back. Without such a stream the
+  // release is acted on now.
+  void Idle() {
+    if (!pending_ || pending_->mark != 0) return;
+    pending_->mark = marker_.Send(frm_);
+    if (pending_->mark == 0) ActOnPendingRelease();
+  }
+
+  // The press, when it came in, is still on its way to its control, which
+  // settles the release; otherwise there is none.
+  void MarkCameBack(uint32_t mark) {
+    if (!pending_ || pending_->mark != mark || marker_.PressCameIn(pending_->code, pending_->time)) return;
+    ActOnPendingRelease();
+  }
+
+  void ActOnPendingRelease() {
+    if (!pending_) return;
+    const TRelease r = *pending_;
+    pending_.reset();
+    RunCommand(frm_, [&] { frm_->FormKeyUp(r.key, r.modifiers); });
   }
 
   // The wheel zooms whatever lies under the pointer; no control scrolls with it.
@@ -141,7 +196,17 @@ class TInputFilter : public QObject {
         frm_, [f = frm_] { RunCommand(f, [f] { f->SE1Exit(); }); }, Qt::QueuedConnection);
   }
 
+  struct TRelease {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    quint64 time;
+    uint32_t code;  // native
+    uint32_t mark;  // of the mark sent for it; 0 before
+  };
+
   TMainFrm* frm_;
+  std::optional<TRelease> pending_;  // a release not yet acted on
+  TInputMarker marker_;
   const QKeyEvent* lastRelease_ = nullptr;
   int lastKey_ = 0;
   QPointer<QWidget> lastTarget_;

@@ -1,6 +1,7 @@
 // The extrusion page's cross-section drawn without a painter: the outline of
-// a polygon and the prepared editor image compared, pixel for pixel, with
-// what QPainter's drawPolygon gives, on random polygons.
+// a polygon compared, pixel for pixel, with what QPainter's drawPolygon
+// gives, and the prepared editor image with the same drawn step by step, on
+// random polygons.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -16,6 +17,7 @@
 
 #include "uEditorCanvas.h"
 #include "uEditorCanvasStretch.h"
+#include "uPageRaster.h"
 #include "uPenStroke.h"
 #include "uReg.h"
 
@@ -105,19 +107,19 @@ QRect MaskBox(const QPolygon& polygon) {
 
 int Dark(int b) { return static_cast<int>(std::nearbyint(static_cast<float>(0.8 * b))); }
 
-// The editor image as prepared with the painter: with `show`, the picture
+// The editor image as prepared step by step: with `show`, the picture
 // darkened under the polygon painted black on a mask of its box, then
-// stretched; without, the polygon painted grey on white.
+// stretched; without, the polygon filled and outlined grey on white.
 QImage PaintedPoly(bool show, const QImage& background, const QPolygon& polygon) {
   const int size = 255 * Zoom;
   QImage image(size, size, QImage::Format_RGB32);
   if (!show) {
-    image.fill(0xffffffffu);
-    if (polygon.isEmpty()) return image;
-    QPainter p(&image);
-    p.setPen(QPen(QColor(204, 204, 204), 1));
-    p.setBrush(QBrush(QColor(204, 204, 204), Qt::SolidPattern));
-    p.drawPolygon(polygon, Qt::OddEvenFill);
+    // The pixels whose centres lie inside, then the closed outline by the
+    // pages' line rule, side by side.
+    constexpr QRgb kGrey = 0xffccccccu;
+    PrepareEditorImageFilled(image, false, QImage(), polygon, kGrey, {}, TPolygonFrame::Centres);
+    for (qsizetype k = 0; k < polygon.size(); ++k)
+      RasterLine(image, polygon[k], polygon[(k + 1) % polygon.size()], kGrey, false);
     return image;
   }
   QImage picture(kBackgroundSize, kBackgroundSize, QImage::Format_RGB32);

@@ -1,7 +1,7 @@
 // The extrusion page drawn without a painter gives, pixel for pixel, the page
-// as the painter drew it: grid and axes as painter rectangles, rings and
-// spokes stepped inside the image and painter lines elsewhere, marks with
-// DrawPointMark. Random models, grids and settings.
+// drawn layer by layer: grid and axes as painter rectangles, rings and spokes
+// by the pages' line rule, marks with the painter's DrawPointMark. Random
+// models, grids and settings.
 #include <gtest/gtest.h>
 
 #include <QBrush>
@@ -17,6 +17,7 @@
 
 #include "MirvostanFixture.h"
 #include "PagePixels.h"
+#include "uPageRaster.h"
 #include "uProfilePage.h"
 #include "uRound.h"
 #include "uSculptedMirvostanShown.h"
@@ -44,36 +45,6 @@ void PaintLineOpen(QPainter& painter, QPoint a, QPoint b, const QColor& colour) 
   pen.setCapStyle(Qt::FlatCap);
   painter.setPen(pen);
   painter.drawLine(a, b);
-}
-
-// Segments inside the image stepped from a towards b (b left out), others
-// with the painter.
-void PaintOpenPolyline(QPainter& painter, QImage& image, const QPoint* pts, int n, const QColor& colour) {
-  const QRgb rgb = colour.rgb();
-  auto inside = [&](QPoint q) { return image.rect().contains(q); };
-  for (int k = 0; k + 1 < n; ++k) {
-    const QPoint a = pts[k], b = pts[k + 1];
-    if (a == b) continue;
-    if (!inside(a) || !inside(b)) {
-      PaintLineOpen(painter, a, b, colour);
-      continue;
-    }
-    const int dx = std::abs(b.x() - a.x()), dy = -std::abs(b.y() - a.y());
-    const int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
-    int x = a.x(), y = a.y(), err = dx + dy;
-    while (x != b.x() || y != b.y()) {
-      image.setPixel(x, y, rgb);
-      const int e2 = 2 * err;
-      if (e2 >= dy) {
-        err += dy;
-        x += sx;
-      }
-      if (e2 <= dx) {
-        err += dx;
-        y += sy;
-      }
-    }
-  }
 }
 
 QPoint PixelOf(const TVector3f& p) {
@@ -114,12 +85,12 @@ void PaintedMirvostanPage(const TSPCtrlState& cs, QImage& image, const QImage& b
   ForShownCapRows([&](int j) {
     int n = 0;
     ForShownColumns([&](int i) { line[n++] = PixelOf(cs.CP[i][j]); });
-    PaintOpenPolyline(painter, image, line, n, GridPenColor(j, 1));
+    RasterPolyline(image, line, n, GridPenColor(j, 1).rgb());
   });
   ForShownColumns([&](int i) {
     int n = 0;
     for (int j = 0; j <= CapRows / v * v; j += v) line[n++] = PixelOf(cs.CP[i][j]);
-    PaintOpenPolyline(painter, image, line, n, GridPenColor(i, 0));
+    RasterPolyline(image, line, n, GridPenColor(i, 0).rgb());
   });
   ForShownCapPoints([&](int i, int j) {
     DrawPointMark(painter, PixelOf(cs.CP[i][j]), j, cs.SP[i][j] != 0, i % 2 == 0 && j % 2 == 0);

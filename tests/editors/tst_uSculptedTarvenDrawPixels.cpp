@@ -1,6 +1,6 @@
-// The lathe page drawn without a painter gives, pixel for pixel, the page as
-// the painter drew it: outline and profile with QPainter lines, marks with
-// DrawPointMark. Random models, grids and settings.
+// The lathe page drawn in one pass gives, pixel for pixel, the page drawn
+// layer by layer: outline and profile by the pages' line rule, marks with the
+// painter's DrawPointMark. Random models, grids and settings.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -16,6 +16,7 @@
 
 #include "LatheFixture.h"
 #include "PagePixels.h"
+#include "uPageRaster.h"
 #include "uProfilePage.h"
 
 using namespace tarven;
@@ -23,24 +24,9 @@ using namespace tarven::test;
 
 namespace {
 
-// One-pixel polyline with the painter: straight segments as filled
-// rectangles, others as lines, both ends included.
-void PaintPolyline(QPainter& painter, const QPoint* pts, int n, const QColor& colour) {
-  painter.setPen(QPen(colour, 1));
-  for (int k = 0; k + 1 < n; ++k) {
-    const QPoint a = pts[k], b = pts[k + 1];
-    if (a.x() == b.x() || a.y() == b.y())
-      painter.fillRect(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                             QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
-                       colour);
-    else
-      painter.drawLine(a, b);
-  }
-}
-
-// The lathe page as drawn with a painter, layer by layer: the ground, the
-// silhouette's mirrored outline in grey, the grid and axis again over it,
-// the black profile leaving out the top pole, the marks.
+// The lathe page drawn layer by layer: the ground, the silhouette's mirrored
+// outline in grey, the grid and axis again over it, the black profile leaving
+// out its last point, the marks.
 void PaintedLathePage(const TSPCtrlState& cs, QImage& image, const QImage& background) {
   const int32_t z = Zoom;
   QPolygon side;  // the shown rows, bottom to top
@@ -55,22 +41,17 @@ void PaintedLathePage(const TSPCtrlState& cs, QImage& image, const QImage& backg
   lines.axisX = 127 * z;
   lines.axisColour = qRgb(0, 0, 0);
   const QColor grey(0xEE, 0xEE, 0xEE);
-  if (PrepareEditorImageFilled(image, ShowBackground[0], background, outline, grey.rgb(), lines) <= 0 ||
+  if (PrepareEditorImageFilled(image, ShowBackground[0], background, outline, grey.rgb(), lines,
+                               TPolygonFrame::Centres) <= 0 ||
       image.isNull())
     return;
 
-  QPainter painter(&image);
   QPolygon mirrored(outline.mid(side.size() - 1));
   mirrored << outline[0];
-  PaintPolyline(painter, mirrored.constData(), static_cast<int>(mirrored.size()), grey);
+  RasterPolyline(image, mirrored.constData(), static_cast<int>(mirrored.size()), grey.rgb());
   DrawGroundLines(image, lines, image.rect());
-  const QPoint pole = side.last();
-  const QRgb underPole = image.rect().contains(pole) ? image.pixel(pole) : 0;
-  PaintPolyline(painter, side.constData(), static_cast<int>(side.size()), Qt::black);
-  if (image.rect().contains(pole)) {
-    painter.setPen(QPen(QColor::fromRgb(underPole), 1));
-    painter.drawPoint(pole);
-  }
+  RasterPolyline(image, side.constData(), static_cast<int>(side.size()), qRgb(0, 0, 0));
+  QPainter painter(&image);
   int k = 0;
   ForShownRows([&](int j) { DrawPointMark(painter, side[k++], j, cs.SP[0][j] != 0); });
 }

@@ -2,6 +2,7 @@
 // edits, copy and paste.
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -12,7 +13,11 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <ostream>
+#include <string>
+#include <vector>
+#include <xcb/xcb.h>
 
+#include "ActionsFixture.h"
 #include "InputFixture.h"
 #include "uMainWidgets.h"
 #include "uPointGrid.h"
@@ -143,6 +148,130 @@ TEST_F(Keys, ReleasesOfKeysHeldTogetherEachMoveOnce) {
   QTest::keyRelease(f->ScrollBox1, Qt::Key_Left);
   QTest::keyRelease(f->ScrollBox1, Qt::Key_Up);
   EXPECT_EQ(Pushes(f->UBuf, mark), 2);
+  EXPECT_TRUE(SamePoints(f->CS.CP, expected->CP));
+}
+
+// Key events as the X11 window system delivers them: a held key repeats as a
+// release followed at once by a press with the same time stamp, and Qt's
+// auto-repeat flag is not always set on them. Events of one batch arrive
+// together; the event loop goes idle after each batch.
+struct KeyStroke {
+  bool press;
+  Qt::Key key;
+  quint64 time;
+};
+struct KeyBatch {
+  std::vector<KeyStroke> strokes;
+  int pushes;  // undo steps after the batch, counted from the start
+};
+struct HeldKeysCase {
+  const char* name;
+  std::vector<KeyBatch> batches;
+  std::vector<Qt::Key> moves;  // the moves the window makes, in order
+};
+void PrintTo(const HeldKeysCase& c, std::ostream* os) { *os << c.name; }
+
+void SendStroke(QWidget* w, const KeyStroke& k) {
+  if (k.press && qt_sendShortcutOverrideEvent(w, k.time, k.key, Qt::NoModifier)) return;
+  QKeyEvent e(k.press ? QEvent::KeyPress : QEvent::KeyRelease, k.key, Qt::NoModifier, QString(), false);
+  e.setTimestamp(k.time);
+  QApplication::sendEvent(w, &e);
+}
+
+class HeldKeys : public ShellTest, public ::testing::WithParamInterface<HeldKeysCase> {};
+
+TEST_P(HeldKeys, EachKeyActsOnceAtItsRealRelease) {
+  const HeldKeysCase& c = GetParam();
+  TMainFrm* f = CreateShown();
+  SnapGrid = 0;
+  TarvenSelectAll(f->CS);
+  auto expected = CopyOf(f->CS);
+  for (Qt::Key key : c.moves) {
+    std::memcpy(expected->DP, expected->CP, sizeof expected->CP);
+    TarvenMove(*expected, key == Qt::Key_Left ? -1 : 0, key == Qt::Key_Up ? 1 : 0);
+  }
+  const int32_t mark = f->UBuf.p0;
+  for (size_t b = 0; b < c.batches.size(); ++b) {
+    for (const KeyStroke& k : c.batches[b].strokes) SendStroke(f->ScrollBox1, k);
+    RunUntilIdle();
+    // A release may wait for a round trip to the window system.
+    (void)QTest::qWaitFor([&] { return Pushes(f->UBuf, mark) >= c.batches[b].pushes; }, 5000);
+    EXPECT_EQ(Pushes(f->UBuf, mark), c.batches[b].pushes) << "after batch " << b;
+  }
+  EXPECT_TRUE(SamePoints(f->CS.CP, expected->CP)) << MaxDifference(f->CS.CP, expected->CP);
+}
+
+constexpr Qt::Key L = Qt::Key_Left;
+constexpr Qt::Key U = Qt::Key_Up;
+
+INSTANTIATE_TEST_SUITE_P(
+    X11, HeldKeys,
+    ::testing::Values(
+        HeldKeysCase{"Held",
+                     {{{{true, L, 1000}}, 0},
+                      {{{false, L, 1500}, {true, L, 1500}}, 0},
+                      {{{false, L, 1533}, {true, L, 1533}}, 0},
+                      {{{false, L, 1566}, {true, L, 1566}, {false, L, 1599}, {true, L, 1599}}, 0},
+                      {{{false, L, 2500}}, 1}},
+                     {L}},
+        HeldKeysCase{"TwoHeldReleasedTogether",
+                     {{{{true, L, 1000}}, 0},
+                      {{{false, L, 1500}, {true, L, 1500}}, 0},
+                      {{{true, U, 1600}}, 0},
+                      {{{false, U, 2100}, {true, U, 2100}}, 0},
+                      {{{false, L, 2600}, {false, U, 2600}}, 2}},
+                     {L, U}},
+        HeldKeysCase{"HeldThenTappedAtOnce",
+                     {{{{true, L, 1000}}, 0},
+                      {{{false, L, 1500}, {true, L, 1500}}, 0},
+                      {{{false, L, 2000}, {true, L, 2001}}, 1},
+                      {{{false, L, 2050}}, 2}},
+                     {L, L}},
+        HeldKeysCase{"HeldThenAnotherKeyAtTheSameTime",
+                     {{{{true, L, 1000}}, 0},
+                      {{{false, L, 1500}, {true, L, 1500}}, 0},
+                      {{{false, L, 2000}, {true, U, 2000}}, 1},
+                      {{{false, U, 2100}}, 2}},
+                     {L, U}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The press of a repeat may come in through the window system after the
+// loop has gone idle on its release: the release is still no key stroke.
+TEST_F(Keys, RepeatPressComingInAfterTheLoopWentIdleStillMarksARepeat) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr) GTEST_SKIP() << "needs X11";
+  TMainFrm* f = CreateShown();
+  SnapGrid = 0;
+  TarvenSelectAll(f->CS);
+  auto expected = CopyOf(f->CS);
+  TarvenMove(*expected, -1, 0);
+  const int32_t mark = f->UBuf.p0;
+  constexpr quint32 kLeftKeycode = 113;  // Left in the X server's standard key map
+  auto send = [&](QEvent::Type type, quint64 time) {
+    QKeyEvent e(type, Qt::Key_Left, Qt::NoModifier, kLeftKeycode, 0, 0);
+    e.setTimestamp(time);
+    QApplication::sendEvent(f->ScrollBox1, &e);
+  };
+  send(QEvent::KeyPress, 1000);
+  RunUntilIdle();
+  send(QEvent::KeyRelease, 1500);
+  // The repeat's press, sent through the X server to the window.
+  xcb_connection_t* c = x11->connection();
+  xcb_key_press_event_t press{};
+  press.response_type = XCB_KEY_PRESS;
+  press.detail = kLeftKeycode;
+  press.time = 1500;
+  press.root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  press.event = static_cast<xcb_window_t>(f->winId());
+  press.same_screen = 1;
+  xcb_send_event(c, 0, press.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&press));
+  xcb_flush(c);
+  RunUntilIdle(100);
+  EXPECT_EQ(Pushes(f->UBuf, mark), 0);
+  send(QEvent::KeyRelease, 2500);
+  RunUntilIdle();
+  (void)QTest::qWaitFor([&] { return Pushes(f->UBuf, mark) >= 1; }, 5000);
+  EXPECT_EQ(Pushes(f->UBuf, mark), 1);
   EXPECT_TRUE(SamePoints(f->CS.CP, expected->CP));
 }
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "uEditorCanvas.h"
-#include "uReg.h"
 
 namespace tarven {
 
@@ -18,11 +16,6 @@ QRgb* Row(QImage& image, int32_t y) {
 }
 
 bool Paintable(const QImage& image) { return !image.isNull() && image.depth() == 32; }
-
-void Put(QImage& image, int64_t x, int64_t y, QRgb colour) {
-  if (x >= 0 && y >= 0 && x < image.width() && y < image.height())
-    Row(image, static_cast<int32_t>(y))[x] = colour;
-}
 
 }  // namespace
 
@@ -72,13 +65,20 @@ void RasterLine(QImage& image, QPoint a, QPoint b, QRgb colour, bool withEnd) {
   if (k0 > k1) return;
   const TInt128 start = TInt128{k0} * step + n;  // k0 * step may pass 2^63
   int64_t off = static_cast<int64_t>(start / twoN), rem = static_cast<int64_t>(start % twoN);
+  // The pixel's index moves by one step of each axis; it is used only while
+  // the other axis lies on the image.
+  int64_t major = major0 + k0 * majorStep, minor = minor0 + sign * off;
+  const int64_t majorIndexStep = alongX ? majorStep : majorStep * stride;
+  const int64_t minorIndexStep = alongX ? sign * stride : sign;
+  int64_t index = alongX ? minor * stride + major : major * stride + minor;
   for (int64_t k = k0; k <= k1; ++k) {
-    const int64_t major = major0 + k * majorStep, minor = minor0 + sign * off;
-    if (minor >= 0 && minor < minorExtent) (alongX ? bits[minor * stride + major] : bits[major * stride + minor]) = colour;
+    if (static_cast<uint64_t>(minor) < static_cast<uint64_t>(minorExtent)) bits[index] = colour;
+    index += majorIndexStep;
     rem += step;
     if (rem >= twoN) {
       rem -= twoN;
-      ++off;
+      minor += sign;
+      index += minorIndexStep;
     }
   }
 }
@@ -91,40 +91,6 @@ bool MarkOffImage(const QImage& image, QPoint c, int32_t p) {
   const int64_t reach = std::abs(int64_t{p}) + 2;
   return int64_t{c.x()} + reach < 0 || int64_t{c.y()} + reach < 0 || int64_t{c.x()} - reach >= image.width() ||
          int64_t{c.y()} - reach >= image.height();
-}
-
-void RasterPointMark(QImage& image, QPoint c, int32_t row, bool selected) {
-  const int32_t p = PointerSize;
-  if (p <= 0 || !Paintable(image) || MarkOffImage(image, c, p)) return;
-  const QRgb colour = GridPenColor(row, 1).rgb();
-  const int32_t x0 = c.x() - p, y0 = c.y() - p, x1 = c.x() + p - 1, y1 = c.y() + p - 1;
-  if (row % 2 == 0) {
-    if (selected) {
-      RasterFillRect(image, x0, y0, x1, y1, colour);
-    } else {
-      RasterFillRect(image, x0, y0, x1, y0, colour);
-      RasterFillRect(image, x0, y1, x1, y1, colour);
-      RasterFillRect(image, x0, y0, x0, y1, colour);
-      RasterFillRect(image, x1, y0, x1, y1, colour);
-    }
-    return;
-  }
-  // The circle inscribed in the box: pixel centres within radius P of the
-  // box's centre, in half-pixel units. Its rim: inside pixels with a
-  // neighbour outside.
-  const int64_t r2 = 4 * int64_t{p} * p;
-  auto inside = [&](int32_t i, int32_t j) {
-    const int64_t u = 2 * (int64_t{i} - x0) + 1 - 2 * p, v = 2 * (int64_t{j} - y0) + 1 - 2 * p;
-    return i >= x0 && i <= x1 && j >= y0 && j <= y1 && u * u + v * v <= r2;
-  };
-  const int32_t left = std::max(x0, 0), right = std::min(x1, image.width() - 1);
-  const int32_t top = std::max(y0, 0), bottom = std::min(y1, image.height() - 1);
-  for (int32_t j = top; j <= bottom; ++j)
-    for (int32_t i = left; i <= right; ++i) {
-      if (!inside(i, j)) continue;
-      if (selected || !inside(i - 1, j) || !inside(i + 1, j) || !inside(i, j - 1) || !inside(i, j + 1))
-        Put(image, i, j, colour | 0xff000000u);
-    }
 }
 
 }  // namespace tarven

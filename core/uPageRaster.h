@@ -1,6 +1,8 @@
-// Lines, rectangles and point marks written straight into a 32-bit editor
-// image (Format_RGB32), clipped to it. No painter: nothing is allocated, so a
-// page redrawn on every mouse move costs only the pixels it writes.
+// Lines and rectangles written straight into a 32-bit editor image
+// (Format_RGB32), clipped to it: the one line rule of the pages and the
+// cross-section, the canvas's MoveTo and LineTo. No painter: nothing is
+// allocated, so a page redrawn on every mouse move costs only the pixels it
+// writes.
 #pragma once
 
 #include <QImage>
@@ -27,11 +29,5 @@ void RasterPolyline(QImage& image, const QPoint* pts, int n, QRgb colour);
 // Whether a mark of PointerSize p centred on c lies wholly off the image,
 // found in 64 bits; when not, c +- p cannot overflow.
 bool MarkOffImage(const QImage& image, QPoint c, int32_t p);
-
-// The mark of a point of row `row` centred on c, covering c - PointerSize ..
-// c + PointerSize - 1 on both axes in the row's grid colour (kind 1): a
-// square for an even row, a circle for an odd one; filled when selected,
-// otherwise its one-pixel rim only.
-void RasterPointMark(QImage& image, QPoint c, int32_t row, bool selected);
 
 }  // namespace tarven

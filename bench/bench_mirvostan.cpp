@@ -4,11 +4,13 @@
 // heap allocations of a step counted (goal: none); and Optimize at 257
 // columns, against its bound of 8 passes of n^2 segment tests.
 //
-// Where the step goes (instructions under callgrind): the move and its ring
-// update about 1 %, the background stretched over the whole image about two
-// thirds, the rings and spokes about a tenth. The stretch is a pass over
-// every pixel as the fill is, with a gather per eight pixels: the ratio is
-// bound by that pass more than by the step's own work.
+// Where the step's time goes (perf): the background stretched over the whole
+// image about 60 %, the rings and spokes about 13 %, the cross-section laid
+// and darkened on the 512-pixel work picture about 10 %, the move and its
+// ring update about 1 %. The stretch is a pass over every pixel as the fill
+// is, with one permutation per eight pixels of a source row that is stored
+// into the four rows that take it: the ratio is bound by that pass more than
+// by the step's own work.
 #include <benchmark/benchmark.h>
 
 #include <QImage>

@@ -95,9 +95,13 @@ void DrawOutlinedPolygon(QImage& image, const QPolygon& polygon, QRgb colour) {
   StrokePenPolygon(image, polygon.constData(), static_cast<int>(polygon.size()), colour);
 }
 
-// The 512 x 512 work picture and mask, kept from call to call.
+// The 512 x 512 work picture and mask, kept from call to call, with what the
+// picture holds: the background of `key` with the pixels in `darkened`
+// darkened (key 0: nothing known).
 struct TPolyScratch {
   QImage picture, mask;
+  qint64 key = 0;
+  QRect darkened;
 };
 
 // `image` as a kBackgroundSize square of Format_RGB32, made when missing.
@@ -108,25 +112,45 @@ bool WorkBitmap(QImage& image) {
   return !image.isNull();
 }
 
+// Lays `area` of the work picture from the background: its pixels where it
+// has them, white beyond.
+void LayBackground(QImage& picture, const QImage& bg, const QRect& area) {
+  const int copyW = std::min(bg.width(), kBackgroundSize);
+  const int copyH = std::min(bg.height(), kBackgroundSize);
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    auto* d = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    int x = area.left();
+    if (y < copyH && x < copyW) {
+      const int end = std::min(area.right() + 1, copyW);
+      std::memcpy(d + x, reinterpret_cast<const QRgb*>(bg.constScanLine(y)) + x,
+                  static_cast<size_t>(end - x) * sizeof(QRgb));
+      x = end;
+    }
+    std::fill(d + x, d + area.right() + 1, kWhite);
+  }
+}
+
 // The 512 x 512 work picture: white, the background unscaled at (0, 0), and
 // every pixel inside or on the polygon darkened. Null when out of memory.
+// A drag redraws with the same background again and again: then only the
+// pixels darkened last time are laid again.
 const QImage& DarkenedBackground(const QImage& background, const QPolygon& polygon) {
   thread_local TPolyScratch scratch;
   static const QImage none;
   QImage& picture = scratch.picture;
-  if (!WorkBitmap(picture)) return none;
   const QImage bg = AsRGB32(background);
-  const int copyW = std::min(bg.width(), kBackgroundSize);
-  const int copyH = std::min(bg.height(), kBackgroundSize);
-  for (int y = 0; y < kBackgroundSize; ++y) {
-    auto* d = reinterpret_cast<QRgb*>(picture.scanLine(y));
-    int x = 0;
-    if (y < copyH) {
-      std::memcpy(d, bg.constScanLine(y), static_cast<size_t>(copyW) * sizeof(QRgb));
-      x = copyW;
-    }
-    std::fill(d + x, d + kBackgroundSize, kWhite);
+  const bool kept = scratch.key != 0 && scratch.key == bg.cacheKey() && picture.width() == kBackgroundSize &&
+                    picture.height() == kBackgroundSize && picture.format() == QImage::Format_RGB32 &&
+                    picture.isDetached();
+  scratch.key = 0;
+  if (kept) {
+    if (!scratch.darkened.isEmpty()) LayBackground(picture, bg, scratch.darkened);
+  } else {
+    if (!WorkBitmap(picture)) return none;
+    LayBackground(picture, bg, picture.rect());
   }
+  scratch.key = bg.cacheKey();
+  scratch.darkened = QRect();
   // The mask covers only the polygon's box (one pixel of margin for the pen),
   // found in 64 bits: QRect arithmetic overflows on points near the int range.
   const QRect box = PolygonBox(polygon, picture.rect());
@@ -142,6 +166,7 @@ const QImage& DarkenedBackground(const QImage& background, const QPolygon& polyg
     }
     DrawOutlinedPolygon(mask, polygon, 0xff000000u);
     DarkenUnderMask(picture, box, mask, QPoint(0, 0));
+    scratch.darkened = box;
     return picture;
   }
   QImage mask(box.size(), QImage::Format_RGB32);
@@ -155,6 +180,7 @@ const QImage& DarkenedBackground(const QImage& background, const QPolygon& polyg
     p.drawPolygon(polygon, Qt::OddEvenFill);
   }
   DarkenUnderMask(picture, box, mask, box.topLeft());
+  scratch.darkened = box;
   return picture;
 }
 

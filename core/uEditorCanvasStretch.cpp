@@ -119,6 +119,10 @@ __attribute__((target("avx2"))) bool StretchAvx2(const QImage& src, QImage& dst,
     base[static_cast<size_t>(b)] = from;
     for (size_t j = 0; j < 8; ++j) index[static_cast<size_t>(8 * b) + j] = xmap[x + j] - from;
   }
+  // Plain pointers: through the vectors, which live in thread-local memory,
+  // the loop looked the thread's block up again for every block of eight.
+  const int* const blockBase = base.data();
+  const int32_t* const blockIndex = index.data();
   constexpr int kMaxRows = 8;
   QRgb* rows[kMaxRows];
   for (int y0 = 0; y0 < dh;) {
@@ -129,25 +133,18 @@ __attribute__((target("avx2"))) bool StretchAvx2(const QImage& src, QImage& dst,
       ++n;
     }
     const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
-    // The first row from the source, the others copied from it (it is in the
-    // first-level cache), each row written front to back.
-    QRgb* first = rows[0];
+    // Each block is permuted once and stored into every row that takes this
+    // source row, the rows written side by side: copying the first row into
+    // the others afterwards cost a load per store and stalled on the stores.
     for (int b = 0; b < blocks; ++b) {
-      const __m256i pix =
-          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + base[static_cast<size_t>(b)]));
-      const __m256i idx =
-          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&index[static_cast<size_t>(8 * b)]));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(first + x0 + 8 * b),
-                          _mm256_permutevar8x32_epi32(pix, idx));
+      const __m256i pix = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + blockBase[b]));
+      const __m256i idx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(blockIndex + 8 * b));
+      const __m256i v = _mm256_permutevar8x32_epi32(pix, idx);
+      for (int k = 0; k < n; ++k) _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows[k] + x0 + 8 * b), v);
     }
-    for (int x = 0; x < x0; ++x) first[x] = s[xmap[static_cast<size_t>(x)]];
-    for (int x = x1; x < dw; ++x) first[x] = s[xmap[static_cast<size_t>(x)]];
-    for (int k = 1; k < n; ++k) {
-      const auto* from = reinterpret_cast<const __m256i*>(first + x0);
-      auto* to = reinterpret_cast<__m256i*>(rows[k] + x0);
-      for (int b = 0; b < blocks; ++b) _mm256_storeu_si256(to + b, _mm256_loadu_si256(from + b));
-      for (int x = 0; x < x0; ++x) rows[k][x] = first[x];
-      for (int x = x1; x < dw; ++x) rows[k][x] = first[x];
+    for (int k = 0; k < n; ++k) {
+      for (int x = 0; x < x0; ++x) rows[k][x] = s[xmap[static_cast<size_t>(x)]];
+      for (int x = x1; x < dw; ++x) rows[k][x] = s[xmap[static_cast<size_t>(x)]];
     }
     y0 += n;
   }

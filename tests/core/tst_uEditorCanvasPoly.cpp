@@ -203,6 +203,37 @@ TEST_F(CanvasPoly, PreparedImageMatchesThePainter) {
   }
 }
 
+// A drag redraws over one background whose cross-section moves, shrinks,
+// leaves the picture and comes back; the background is then changed in place
+// (same object, new pixels) and replaced by a smaller one. Every image is the
+// one the painter prepares from scratch.
+TEST_F(CanvasPoly, RedrawsOverOneBackgroundMatchThePainter) {
+  Zoom = 2;
+  QImage picture(kBackgroundSize, kBackgroundSize, QImage::Format_RGB32);
+  for (int y = 0; y < kBackgroundSize; ++y)
+    for (int x = 0; x < kBackgroundSize; ++x) picture.setPixel(x, y, qRgb(x / 2, (y * 3) & 255, (x ^ y) & 255));
+  const QPolygon big({QPoint(40, 60), QPoint(470, 30), QPoint(490, 480), QPoint(20, 400)});
+  const QPolygon small({QPoint(300, 300), QPoint(340, 310), QPoint(320, 350)});
+  const QPolygon cut({QPoint(-50, 100), QPoint(200, -40), QPoint(260, 200)});
+  const QPolygon steps[] = {big, small, big.translated(7, -3), QPolygon(), cut, small, big};
+  QImage fast;
+  int k = 0;
+  for (const QPolygon& polygon : steps) {
+    PrepareEditorImagePoly(fast, true, picture, polygon);
+    ASSERT_TRUE(fast == PaintedPoly(true, picture, polygon)) << "step " << k << ": "
+                                                             << Where(fast, PaintedPoly(true, picture, polygon));
+    ++k;
+  }
+  for (int y = 100; y < 200; ++y)
+    for (int x = 0; x < kBackgroundSize; ++x) picture.setPixel(x, y, qRgb(250, 10, y));
+  PrepareEditorImagePoly(fast, true, picture, small);
+  EXPECT_TRUE(fast == PaintedPoly(true, picture, small)) << "changed in place: "
+                                                         << Where(fast, PaintedPoly(true, picture, small));
+  const QImage part = picture.copy(0, 0, 200, 300);
+  PrepareEditorImagePoly(fast, true, part, big);
+  EXPECT_TRUE(fast == PaintedPoly(true, part, big)) << "smaller: " << Where(fast, PaintedPoly(true, part, big));
+}
+
 // Corners exactly on the image's first and last rows and columns (and on
 // the work bitmap's, inside and one past it), and degenerate polygons: a
 // point, a point repeated, sides that run back over themselves, a zigzag

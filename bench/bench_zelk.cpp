@@ -5,7 +5,11 @@
 // The step is the fill itself above all: ZelkMove is about 0.5 % of its
 // instructions, and of ZelkDraw about 96 % is the one pass that lays the
 // ground, the silhouette's inside and the grid in each row (callgrind); the
-// outline, rungs and marks are the rest.
+// outline, rungs and marks are the rest. By time (perf, SnapGrid 4) the same
+// pass is about nine tenths of the step: its spans and white ground about
+// three quarters, the grid's columns about an eighth; so the ratio moves with
+// how the machine takes one pass of stores over 16 MB, between 1.2 and 1.7
+// from run to run on one machine.
 #include <benchmark/benchmark.h>
 
 #include <QImage>

@@ -10,10 +10,13 @@ bool IsRegularFileOrMissing(const QString& fileName) {
   return !info.exists() || info.isFile();
 }
 
+void ThrowFileError(const char* what, const QString& fileName, const QString& reason) {
+  throw std::runtime_error(QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(what), fileName, reason).toStdString());
+}
+
 void CheckRegularFile(const QString& fileName) {
   if (IsRegularFileOrMissing(fileName)) return;
-  throw std::runtime_error(
-      QStringLiteral("Cannot open file \"%1\": not a regular file").arg(fileName).toStdString());
+  ThrowFileError("Cannot open file", fileName, QStringLiteral("not a regular file"));
 }
 
 }  // namespace tarven

@@ -136,9 +136,7 @@ TPicture SplitPlanes(const QString& fileName, QImage img, const TTarget& target)
 
 void OpenForReading(QFile& file) {
   CheckRegularFile(file.fileName());
-  if (!file.open(QIODevice::ReadOnly))
-    throw std::runtime_error(
-        QStringLiteral("Cannot open file \"%1\": %2").arg(file.fileName(), file.errorString()).toStdString());
+  if (!file.open(QIODevice::ReadOnly)) ThrowFileError("Cannot open file", file.fileName(), file.errorString());
 }
 
 bool MayHaveAlpha(QImage::Format format) {

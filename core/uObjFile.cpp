@@ -20,10 +20,6 @@ constexpr int kMaxObjVertices = 1022;
 // Vertex counts of the aspect ratios 0..6.
 constexpr std::array<int, 7> kObjVertexCounts = {994, 962, 898, 770, 1010, 1018, 1022};
 
-[[noreturn]] void ThrowFileError(const char* what, const QString& fileName, const QString& reason) {
-  throw std::runtime_error(QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(what), fileName, reason).toStdString());
-}
-
 float ToSingle(double v) {
   constexpr double kMax = std::numeric_limits<float>::max();
   if (v > kMax) return std::numeric_limits<float>::max();

@@ -129,10 +129,10 @@ void LoadSettings() {
 }
 
 void SaveSettings(bool maximized) {
-  const QString fault = SettingsFileFault(SettingsFileName());
+  const QString file = SettingsFileName();
+  const QString fault = SettingsFileFault(file);
   if (!fault.isEmpty())
-    throw std::runtime_error(
-        QStringLiteral("Cannot write the settings to \"%1\": %2").arg(SettingsFileName(), fault).toStdString());
+    throw std::runtime_error(QStringLiteral("Cannot write the settings to \"%1\": %2").arg(file, fault).toStdString());
   QSettings s(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kRegOrganization),
               QString::fromLatin1(kRegApplication));
   s.beginGroup(QStringLiteral("Setup"));

@@ -22,10 +22,6 @@ constexpr qsizetype kHeadLength = 64;
 // Characters of a field kept; a longer field reads as no number.
 constexpr qsizetype kMaxField = 4096;
 
-[[noreturn]] void ThrowFileError(const char* what, const QString& fileName, const QString& reason) {
-  throw std::runtime_error(QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(what), fileName, reason).toStdString());
-}
-
 }  // namespace
 
 // Splits the characters of one line into a TTextLine as they come, so that a

@@ -6,8 +6,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QMessageBox>
-#include <QTimer>
 #include <csignal>
 #include <cstring>
 #include <memory>
@@ -16,6 +14,7 @@
 
 #include "FileCommandsFixture.h"
 #include "FileTestHelpers.h"
+#include "ModalDialog.h"
 #include "core/tst_uFileFailure.h"
 #include "uMainWidgets.h"
 #include "uMesh.h"
@@ -29,29 +28,11 @@ using filefailure::RunAsUser;
 using filefailure::TFailure;
 using filefailure::TFailureScope;
 using tarven::test::FileCommands;
+using tarven::test::TMessageBoxWatch;
 using tarven::test::ReadAll;
 using tarven::test::WriteAll;
 
 namespace {
-
-// Records the text of every message box that comes up while it lives, and
-// closes it.
-class TMessageBoxes {
- public:
-  TMessageBoxes() {
-    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        texts << box->text();
-        box->accept();
-      }
-    });
-    timer_.start(10);
-  }
-  QStringList texts;
-
- private:
-  QTimer timer_;
-};
 
 QByteArray RandomBytes(int n) {
   std::mt19937 gen(21);
@@ -121,10 +102,10 @@ TEST_F(FileCommands, LoadThatCannotUseItsFileKeepsEverythingAndSaysWhy) {
       ASSERT_NO_FATAL_FAILURE(WriteAll(path, c.bytes));
     }
     answers.push_back({path, 1});
-    TMessageBoxes boxes;
+    TMessageBoxWatch boxes;
     load->trigger();
-    ASSERT_EQ(boxes.texts.size(), 1) << c.name;
-    EXPECT_EQ(boxes.texts[0], QString::fromUtf8(c.message).arg(path));
+    ASSERT_EQ(boxes.Texts().size(), 1) << c.name;
+    EXPECT_EQ(boxes.Texts()[0], QString::fromUtf8(c.message).arg(path));
     ExpectSameShown(before, f, c.name);
   }
 
@@ -134,9 +115,9 @@ TEST_F(FileCommands, LoadThatCannotUseItsFileKeepsEverythingAndSaysWhy) {
   saved.CP[3][4] = {0.5f, -0.25f, 0.125f};
   ASSERT_TRUE(SaveSculptMap(saved.CP, Path("good.tga")));
   answers.push_back({Path("good.tga"), 1});
-  TMessageBoxes boxes;
+  TMessageBoxWatch boxes;
   load->trigger();
-  EXPECT_TRUE(boxes.texts.isEmpty());
+  EXPECT_TRUE(boxes.Texts().isEmpty());
   EXPECT_EQ(f->CS.AR, 0);
   EXPECT_NEAR(f->CS.CP[3][4].x, 0.5f, 1.0f / 127);
   EXPECT_EQ(f->StatusText(1), "Sculped Prim:good.tga");

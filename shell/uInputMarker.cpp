@@ -58,8 +58,7 @@ bool TInputMarker::nativeEventFilter(const QByteArray& eventType, void* message,
   const auto* event = static_cast<const xcb_generic_event_t*>(message);
   if ((event->response_type & 0x7f) == XCB_KEY_PRESS) {
     const auto* press = static_cast<const xcb_key_press_event_t*>(message);
-    pressCode_ = press->detail;
-    pressTime_ = press->time;
+    if (press->detail == watchCode_ && press->time == watchTime_) pressCameIn_ = true;
     return false;
   }
   if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;

@@ -24,8 +24,15 @@ class TInputMarker : public QAbstractNativeEventFilter {
   // 0 when the platform has no such stream (not X11).
   uint32_t Send(QWidget* window);
 
-  // Whether a press of native key `code` with time stamp `time` has come in.
-  bool PressCameIn(uint32_t code, quint64 time) const { return pressCode_ == code && pressTime_ == time; }
+  // Watches for a press of native key `code` with time stamp `time` from now
+  // on; presses that came in before do not count.
+  void WatchForPress(uint32_t code, quint64 time) {
+    watchCode_ = code;
+    watchTime_ = time;
+    pressCameIn_ = false;
+  }
+  // Whether the press watched for has come in.
+  bool PressCameIn() const { return pressCameIn_; }
 
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -33,8 +40,9 @@ class TInputMarker : public QAbstractNativeEventFilter {
   std::function<void(uint32_t)> arrived_;
   uint32_t atom_ = 0;  // the marks' message type; 0 until interned
   uint32_t last_ = 0;
-  uint32_t pressCode_ = 0;  // of the last press that came in
-  quint64 pressTime_ = 0;
+  uint32_t watchCode_ = 0;  // of the press watched for
+  quint64 watchTime_ = 0;
+  bool pressCameIn_ = false;
 };
 
 }  // namespace tarven

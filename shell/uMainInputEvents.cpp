@@ -119,20 +119,28 @@ class TInputFilter : public QObject {
   // a time stamp is acted on only when another input event comes first, or
   // when a mark sent through the window system's event stream at idle comes
   // back before the press does.
+  //
+  // The window system hands every release to the window (no widget) before
+  // its focused control.
   void KeyRelease(QObject* obj, QKeyEvent* key) {
-    const bool ours = InWindow(obj) && !key->isAutoRepeat();
-    auto* w = static_cast<QWidget*>(obj);
-    if (ours && key == lastRelease_ && key->key() == lastKey_ && lastTarget_ != nullptr && w != lastTarget_ &&
-        w->isAncestorOf(lastTarget_))
+    QWidget* w = InWindow(obj) && !key->isAutoRepeat() ? static_cast<QWidget*>(obj) : nullptr;  // ours
+    if (w != nullptr && key == lastRelease_ && key->key() == lastKey_ && lastTarget_ != nullptr &&
+        w != lastTarget_ && w->isAncestorOf(lastTarget_))
       return;
     ActOnPendingRelease();  // no press followed it
-    if (!ours) return;
+    if (w == nullptr) return;
     lastRelease_ = key;
     lastKey_ = key->key();
     lastTarget_ = w;
     if (qobject_cast<QMenuBar*>(w) != nullptr) return;  // keys walking a menu bar are the menu's
     pending_ = TRelease{key->key(), key->modifiers(), key->timestamp(), key->nativeScanCode(), 0};
-    if (key->timestamp() == 0) ActOnPendingRelease();  // nothing can mark it as a repeat
+    if (key->timestamp() == 0) {
+      ActOnPendingRelease();  // nothing can mark it as a repeat
+      return;
+    }
+    // A press that came in before this release is none of its repeat, even
+    // with the same time stamp (a release in the millisecond of a repeat).
+    marker_.WatchForPress(pending_->code, pending_->time);
   }
 
   // A press of the pending release's key with its time stamp: the key is
@@ -160,7 +168,7 @@ class TInputFilter : public QObject {
   // The press, when it came in, is still on its way to its control, which
   // settles the release; otherwise there is none.
   void MarkCameBack(uint32_t mark) {
-    if (!pending_ || pending_->mark != mark || marker_.PressCameIn(pending_->code, pending_->time)) return;
+    if (!pending_ || pending_->mark != mark || marker_.PressCameIn()) return;
     ActOnPendingRelease();
   }
 

@@ -14,11 +14,13 @@
 #include <QToolButton>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 #include <xcb/xcb.h>
 
 #include "ActionsFixture.h"
 #include "InputFixture.h"
+#include "WindowKeys.h"
 #include "uMainWidgets.h"
 #include "uPointGrid.h"
 #include "uReg.h"
@@ -76,9 +78,9 @@ TEST_P(ArrowKey, MovesTheSelectionByTheStepOnceAtReleaseWithOneUndoStep) {
   const uint64_t revision = f->GLFreeForm1.MeshRevision;
   const Qt::KeyboardModifiers mods = c.shift ? Qt::ShiftModifier : Qt::NoModifier;
 
-  QTest::keyPress(f->ScrollBox1, static_cast<Qt::Key>(c.key), mods);
+  WindowKeyPress(f->ScrollBox1, static_cast<Qt::Key>(c.key), mods);
   EXPECT_EQ(Pushes(f->UBuf, mark), 0);  // nothing on the press
-  QTest::keyRelease(f->ScrollBox1, static_cast<Qt::Key>(c.key), mods);
+  WindowKeyRelease(f->ScrollBox1, static_cast<Qt::Key>(c.key), mods);
   EXPECT_TRUE(SamePoints(f->CS.CP, expected->CP));
   EXPECT_TRUE(SamePoints(f->CS.DP, f->CS.CP));
   EXPECT_GT(f->GLFreeForm1.MeshRevision, revision);
@@ -103,14 +105,14 @@ TEST_F(Keys, ArrowWithNothingSelectedStillRedrawsRebuildsAndAddsAStep) {
   const int32_t mark = f->UBuf.p0;
   const uint64_t revision = f->GLFreeForm1.MeshRevision;
   f->Image->Picture.fill(Qt::black);  // stands for a stale page
-  QTest::keyClick(f->ScrollBox1, Qt::Key_Left);
+  WindowKeyClick(f->ScrollBox1, Qt::Key_Left);
   EXPECT_LT(MaxDifference(f->CS.CP, before->CP), 1e-6);
   EXPECT_NE(f->Image->Picture.pixel(0, 0), QColor(Qt::black).rgb());
   EXPECT_GT(f->GLFreeForm1.MeshRevision, revision);
   EXPECT_EQ(Pushes(f->UBuf, mark), 1);
   // Other keys do nothing on a profile page, Ctrl+C and Ctrl+V among them.
   for (Qt::Key key : {Qt::Key_PageUp, Qt::Key_A, Qt::Key_C, Qt::Key_V})
-    QTest::keyClick(f->ScrollBox1, key, Qt::ControlModifier);
+    WindowKeyClick(f->ScrollBox1, key, Qt::ControlModifier);
   EXPECT_EQ(Pushes(f->UBuf, mark), 1);
   EXPECT_FALSE(f->CanCp);
 }
@@ -122,15 +124,15 @@ TEST_F(Keys, ReleasesReachTheWindowOnceFromEveryControl) {
   TarvenSelectAll(f->CS);
   const int32_t mark = f->UBuf.p0;
   // The scroll box leaves releases to its parents, up to the window itself.
-  QTest::keyClick(f->ScrollBox1, Qt::Key_Up);
+  WindowKeyClick(f->ScrollBox1, Qt::Key_Up);
   EXPECT_EQ(Pushes(f->UBuf, mark), 1);
   // The step edit takes the arrow itself, and the window still acts.
   f->TabControl->Tabs()->setCurrentIndex(2);
   f->SE1->setValue(3);
-  QTest::keyClick(f->SE1, Qt::Key_Up);
+  WindowKeyClick(f->SE1, Qt::Key_Up);
   EXPECT_EQ(f->SE1->value(), 4);
   EXPECT_EQ(Pushes(f->UBuf, mark), 2);
-  QTest::keyClick(f->Image, Qt::Key_Down);
+  WindowKeyClick(f->Image, Qt::Key_Down);
   EXPECT_EQ(Pushes(f->UBuf, mark), 3);
 }
 
@@ -143,10 +145,10 @@ TEST_F(Keys, ReleasesOfKeysHeldTogetherEachMoveOnce) {
   std::memcpy(expected->DP, expected->CP, sizeof expected->CP);
   TarvenMove(*expected, 0, 1);
   const int32_t mark = f->UBuf.p0;
-  QTest::keyPress(f->ScrollBox1, Qt::Key_Left);
-  QTest::keyPress(f->ScrollBox1, Qt::Key_Up);
-  QTest::keyRelease(f->ScrollBox1, Qt::Key_Left);
-  QTest::keyRelease(f->ScrollBox1, Qt::Key_Up);
+  WindowKeyPress(f->ScrollBox1, Qt::Key_Left);
+  WindowKeyPress(f->ScrollBox1, Qt::Key_Up);
+  WindowKeyRelease(f->ScrollBox1, Qt::Key_Left);
+  WindowKeyRelease(f->ScrollBox1, Qt::Key_Up);
   EXPECT_EQ(Pushes(f->UBuf, mark), 2);
   EXPECT_TRUE(SamePoints(f->CS.CP, expected->CP));
 }
@@ -154,7 +156,9 @@ TEST_F(Keys, ReleasesOfKeysHeldTogetherEachMoveOnce) {
 // Key events as the X11 window system delivers them: a held key repeats as a
 // release followed at once by a press with the same time stamp, and Qt's
 // auto-repeat flag is not always set on them. Events of one batch arrive
-// together; the event loop goes idle after each batch.
+// together; the event loop goes idle after each batch. Each case runs with
+// the events handed to the window as Qt's events (the repeat flag never set)
+// and sent through the X server as from the keyboard.
 struct KeyStroke {
   bool press;
   Qt::Key key;
@@ -170,18 +174,15 @@ struct HeldKeysCase {
   std::vector<Qt::Key> moves;  // the moves the window makes, in order
 };
 void PrintTo(const HeldKeysCase& c, std::ostream* os) { *os << c.name; }
+enum class TKeySource { Window, X11 };
+void PrintTo(TKeySource s, std::ostream* os) { *os << (s == TKeySource::Window ? "window" : "X server"); }
 
-void SendStroke(QWidget* w, const KeyStroke& k) {
-  if (k.press && qt_sendShortcutOverrideEvent(w, k.time, k.key, Qt::NoModifier)) return;
-  QKeyEvent e(k.press ? QEvent::KeyPress : QEvent::KeyRelease, k.key, Qt::NoModifier, QString(), false);
-  e.setTimestamp(k.time);
-  QApplication::sendEvent(w, &e);
-}
-
-class HeldKeys : public ShellTest, public ::testing::WithParamInterface<HeldKeysCase> {};
+class HeldKeys : public ShellTest, public ::testing::WithParamInterface<std::tuple<HeldKeysCase, TKeySource>> {};
 
 TEST_P(HeldKeys, EachKeyActsOnceAtItsRealRelease) {
-  const HeldKeysCase& c = GetParam();
+  const auto& [c, source] = GetParam();
+  xcb_connection_t* x11 = X11Connection();
+  if (source == TKeySource::X11 && x11 == nullptr) GTEST_SKIP() << "needs X11";
   TMainFrm* f = CreateShown();
   SnapGrid = 0;
   TarvenSelectAll(f->CS);
@@ -190,12 +191,20 @@ TEST_P(HeldKeys, EachKeyActsOnceAtItsRealRelease) {
     std::memcpy(expected->DP, expected->CP, sizeof expected->CP);
     TarvenMove(*expected, key == Qt::Key_Left ? -1 : 0, key == Qt::Key_Up ? 1 : 0);
   }
+  f->ScrollBox1->setFocus();
   const int32_t mark = f->UBuf.p0;
   for (size_t b = 0; b < c.batches.size(); ++b) {
-    for (const KeyStroke& k : c.batches[b].strokes) SendStroke(f->ScrollBox1, k);
+    for (const KeyStroke& k : c.batches[b].strokes) {
+      if (source == TKeySource::Window)
+        WindowKey(f->ScrollBox1, k.press ? QEvent::KeyPress : QEvent::KeyRelease, k.key, Qt::NoModifier, k.time);
+      else
+        QueueX11Key(x11, f, k.press, k.key == Qt::Key_Left ? kX11Left : kX11Up, static_cast<uint32_t>(k.time));
+    }
+    if (x11 != nullptr) xcb_flush(x11);
     RunUntilIdle();
     // A release may wait for a round trip to the window system.
     (void)QTest::qWaitFor([&] { return Pushes(f->UBuf, mark) >= c.batches[b].pushes; }, 5000);
+    RunUntilIdle();
     EXPECT_EQ(Pushes(f->UBuf, mark), c.batches[b].pushes) << "after batch " << b;
   }
   EXPECT_TRUE(SamePoints(f->CS.CP, expected->CP)) << MaxDifference(f->CS.CP, expected->CP);
@@ -206,39 +215,52 @@ constexpr Qt::Key U = Qt::Key_Up;
 
 INSTANTIATE_TEST_SUITE_P(
     X11, HeldKeys,
-    ::testing::Values(
-        HeldKeysCase{"Held",
-                     {{{{true, L, 1000}}, 0},
-                      {{{false, L, 1500}, {true, L, 1500}}, 0},
-                      {{{false, L, 1533}, {true, L, 1533}}, 0},
-                      {{{false, L, 1566}, {true, L, 1566}, {false, L, 1599}, {true, L, 1599}}, 0},
-                      {{{false, L, 2500}}, 1}},
-                     {L}},
-        HeldKeysCase{"TwoHeldReleasedTogether",
-                     {{{{true, L, 1000}}, 0},
-                      {{{false, L, 1500}, {true, L, 1500}}, 0},
-                      {{{true, U, 1600}}, 0},
-                      {{{false, U, 2100}, {true, U, 2100}}, 0},
-                      {{{false, L, 2600}, {false, U, 2600}}, 2}},
-                     {L, U}},
-        HeldKeysCase{"HeldThenTappedAtOnce",
-                     {{{{true, L, 1000}}, 0},
-                      {{{false, L, 1500}, {true, L, 1500}}, 0},
-                      {{{false, L, 2000}, {true, L, 2001}}, 1},
-                      {{{false, L, 2050}}, 2}},
-                     {L, L}},
-        HeldKeysCase{"HeldThenAnotherKeyAtTheSameTime",
-                     {{{{true, L, 1000}}, 0},
-                      {{{false, L, 1500}, {true, L, 1500}}, 0},
-                      {{{false, L, 2000}, {true, U, 2000}}, 1},
-                      {{{false, U, 2100}}, 2}},
-                     {L, U}}),
-    [](const auto& p) { return std::string(p.param.name); });
+    ::testing::Combine(
+        ::testing::Values(
+            HeldKeysCase{"Held",
+                         {{{{true, L, 1000}}, 0},
+                          {{{false, L, 1500}, {true, L, 1500}}, 0},
+                          {{{false, L, 1533}, {true, L, 1533}}, 0},
+                          {{{false, L, 1566}, {true, L, 1566}, {false, L, 1599}, {true, L, 1599}}, 0},
+                          {{{false, L, 2500}}, 1}},
+                         {L}},
+            HeldKeysCase{"TwoHeldReleasedTogether",
+                         {{{{true, L, 1000}}, 0},
+                          {{{false, L, 1500}, {true, L, 1500}}, 0},
+                          {{{true, U, 1600}}, 0},
+                          {{{false, U, 2100}, {true, U, 2100}}, 0},
+                          {{{false, L, 2600}, {false, U, 2600}}, 2}},
+                         {L, U}},
+            HeldKeysCase{"HeldThenTappedAtOnce",
+                         {{{{true, L, 1000}}, 0},
+                          {{{false, L, 1500}, {true, L, 1500}}, 0},
+                          {{{false, L, 2000}, {true, L, 2001}}, 1},
+                          {{{false, L, 2050}}, 2}},
+                         {L, L}},
+            HeldKeysCase{"HeldThenAnotherKeyAtTheSameTime",
+                         {{{{true, L, 1000}}, 0},
+                          {{{false, L, 1500}, {true, L, 1500}}, 0},
+                          {{{false, L, 2000}, {true, U, 2000}}, 1},
+                          {{{false, U, 2100}}, 2}},
+                         {L, U}},
+            // The real release in the millisecond of the last repeat: the
+            // repeat's press came in before it, and no press follows.
+            HeldKeysCase{"ReleasedInTheMillisecondOfTheLastRepeat",
+                         {{{{true, L, 1000}}, 0},
+                          {{{false, L, 1500}, {true, L, 1500}}, 0},
+                          {{{false, L, 1500}}, 1}},
+                         {L}},
+            HeldKeysCase{"PressAndReleaseInOneMillisecond", {{{{true, L, 1500}, {false, L, 1500}}, 1}}, {L}}),
+        ::testing::Values(TKeySource::Window, TKeySource::X11)),
+    [](const auto& p) {
+      return std::string(std::get<0>(p.param).name) +
+             (std::get<1>(p.param) == TKeySource::Window ? "ThroughTheWindow" : "ThroughTheXServer");
+    });
 
 // The press of a repeat may come in through the window system after the
 // loop has gone idle on its release: the release is still no key stroke.
 TEST_F(Keys, RepeatPressComingInAfterTheLoopWentIdleStillMarksARepeat) {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* x11 = X11Connection();
   if (x11 == nullptr) GTEST_SKIP() << "needs X11";
   TMainFrm* f = CreateShown();
   SnapGrid = 0;
@@ -246,26 +268,16 @@ TEST_F(Keys, RepeatPressComingInAfterTheLoopWentIdleStillMarksARepeat) {
   auto expected = CopyOf(f->CS);
   TarvenMove(*expected, -1, 0);
   const int32_t mark = f->UBuf.p0;
-  constexpr quint32 kLeftKeycode = 113;  // Left in the X server's standard key map
   auto send = [&](QEvent::Type type, quint64 time) {
-    QKeyEvent e(type, Qt::Key_Left, Qt::NoModifier, kLeftKeycode, 0, 0);
+    QKeyEvent e(type, Qt::Key_Left, Qt::NoModifier, kX11Left, 0, 0);
     e.setTimestamp(time);
     QApplication::sendEvent(f->ScrollBox1, &e);
   };
   send(QEvent::KeyPress, 1000);
   RunUntilIdle();
   send(QEvent::KeyRelease, 1500);
-  // The repeat's press, sent through the X server to the window.
-  xcb_connection_t* c = x11->connection();
-  xcb_key_press_event_t press{};
-  press.response_type = XCB_KEY_PRESS;
-  press.detail = kLeftKeycode;
-  press.time = 1500;
-  press.root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  press.event = static_cast<xcb_window_t>(f->winId());
-  press.same_screen = 1;
-  xcb_send_event(c, 0, press.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&press));
-  xcb_flush(c);
+  QueueX11Key(x11, f, true, kX11Left, 1500);  // the repeat's press
+  xcb_flush(x11);
   RunUntilIdle(100);
   EXPECT_EQ(Pushes(f->UBuf, mark), 0);
   send(QEvent::KeyRelease, 2500);
@@ -281,17 +293,15 @@ TEST_F(Keys, AutoRepeatedReleasesOtherWindowsAndTheMenuBarAreLeftAlone) {
   const auto before = CopyOf(f->CS);
   const int32_t mark = f->UBuf.p0;
   for (int i = 0; i < 3; ++i) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, QString(), true);
-    QApplication::sendEvent(f->ScrollBox1, &press);
-    QApplication::sendEvent(f->ScrollBox1, &release);
+    WindowKey(f->ScrollBox1, QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, 0, true);
+    WindowKey(f->ScrollBox1, QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, 0, true);
   }
   QLineEdit elsewhere;
   QTest::keyClick(&elsewhere, Qt::Key_Right);
-  QTest::keyClick(f->ActionMainMenuBar2, Qt::Key_Right);  // walking the menu bar
+  WindowKeyClick(f->ActionMainMenuBar2, Qt::Key_Right);  // walking the menu bar
   EXPECT_EQ(Pushes(f->UBuf, mark), 0);
   EXPECT_TRUE(SamePoints(f->CS.CP, before->CP));
-  QTest::keyClick(f->ScrollBox1, Qt::Key_Right);  // the real release
+  WindowKeyClick(f->ScrollBox1, Qt::Key_Right);  // the real release
   EXPECT_EQ(Pushes(f->UBuf, mark), 1);
   auto expected = CopyOf(*before);
   TarvenMove(*expected, 1, 0);
@@ -306,14 +316,14 @@ TEST_F(Keys, ScrollBoxDoesNotScrollTheImageOnArrowsAndPageKeys) {
   ASSERT_GT(h->maximum(), 0);
   ASSERT_GT(v->maximum(), 0);
   for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_PageDown}) {
-    QTest::keyClick(f->ScrollBox1, key);
+    WindowKeyClick(f->ScrollBox1, key);
     EXPECT_EQ(h->value(), 0) << key;
     EXPECT_EQ(v->value(), 0) << key;
   }
   h->setValue(40);
   v->setValue(40);
   for (Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_PageUp}) {
-    QTest::keyClick(f->ScrollBox1, key);
+    WindowKeyClick(f->ScrollBox1, key);
     EXPECT_EQ(h->value(), 40) << key;
     EXPECT_EQ(v->value(), 40) << key;
   }
@@ -346,7 +356,7 @@ TEST_P(BitmapPageKey, KeyAddsAStepAndItsButtonDoesTheSameWithout) {
   ASSERT_TRUE(x > 20 && x < 234 && y > 20 && y < 234 && z > 20 && z < 234);
   const int32_t mark = f->UBuf.p0;
 
-  QTest::keyClick(f->ScrollBox1, c.key, c.mods);
+  WindowKeyClick(f->ScrollBox1, c.key, c.mods);
   EXPECT_EQ(Value(f->CS.CP[29][5].x), x + 5 * c.dx);
   EXPECT_EQ(Value(f->CS.CP[29][5].y), y + 5 * c.dy);
   EXPECT_EQ(Value(f->CS.CP[29][5].z), z + 5 * c.dz);
@@ -397,17 +407,17 @@ TEST_F(Keys, CopyBeforeAnyFillTakesZeroesAndPasteAddsNoStep) {
   const auto before = CopyOf(f->CS);
   const int32_t mark = f->UBuf.p0;
 
-  QTest::keyClick(f->ScrollBox1, Qt::Key_V, Qt::ControlModifier);  // nothing copied yet
+  WindowKeyClick(f->ScrollBox1, Qt::Key_V, Qt::ControlModifier);  // nothing copied yet
   EXPECT_TRUE(SamePoints(f->CS.CP, before->CP));
-  QTest::keyClick(f->ScrollBox1, Qt::Key_C);  // without Ctrl: nothing
+  WindowKeyClick(f->ScrollBox1, Qt::Key_C);  // without Ctrl: nothing
   EXPECT_FALSE(f->CanCp);
 
-  QTest::keyClick(f->ScrollBox1, Qt::Key_C, Qt::ControlModifier);
+  WindowKeyClick(f->ScrollBox1, Qt::Key_C, Qt::ControlModifier);
   EXPECT_TRUE(f->CanCp);
   EXPECT_EQ(f->CpClip[0], 0);
   EXPECT_EQ(f->CpClip[1], 0);
   EXPECT_EQ(f->CpClip[2], 0);
-  QTest::keyClick(f->ScrollBox1, Qt::Key_V, Qt::ControlModifier);
+  WindowKeyClick(f->ScrollBox1, Qt::Key_V, Qt::ControlModifier);
   for (int col : {Cols - 1, Cols - 2}) {
     EXPECT_EQ(f->CS.CP[col][1].x, -1.0f) << col;
     EXPECT_EQ(f->CS.CP[col][1].z, -1.0f) << col;
@@ -420,11 +430,11 @@ TEST_F(Keys, CopyWhileSeveralAreSelectedTakesTheLastSingleSelection) {
   const TVector3f single = f->CS.CP[29][5];
   SelectPointsInRect(f->CS, 0, 0, 2 * kPointGridPitch, kPointGridPitch, false);
   f->UpdatePointEdits();
-  QTest::keyClick(f->SE1, Qt::Key_C, Qt::ControlModifier);  // from any control
+  WindowKeyClick(f->SE1, Qt::Key_C, Qt::ControlModifier);  // from any control
   EXPECT_EQ(f->CpClip[0], Value(single.x));
   EXPECT_EQ(f->CpClip[1], Value(single.y));
   EXPECT_EQ(f->CpClip[2], Value(single.z));
-  QTest::keyClick(f->ScrollBox1, Qt::Key_V, Qt::ControlModifier);
+  WindowKeyClick(f->ScrollBox1, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(Value(f->CS.CP[Cols - 1][0].y), Value(single.y));
 }
 
@@ -479,7 +489,7 @@ TEST_P(AfterPointEdit, ArrowKeyOnAProfilePageKeepsTheChange) {
   if (edit == "button") {
     f->BitBtnXDn->click();
   } else if (edit == "key") {
-    QTest::keyClick(f->ScrollBox1, Qt::Key_Up);
+    WindowKeyClick(f->ScrollBox1, Qt::Key_Up);
   } else {
     f->NEX->setText(QStringLiteral("40"));
     f->NEY->setText(QStringLiteral("200"));
@@ -487,8 +497,8 @@ TEST_P(AfterPointEdit, ArrowKeyOnAProfilePageKeepsTheChange) {
     if (edit == "update") {
       f->BitBtnXYZUpdate->click();
     } else {
-      QTest::keyClick(f->ScrollBox1, Qt::Key_C, Qt::ControlModifier);
-      QTest::keyClick(f->ScrollBox1, Qt::Key_V, Qt::ControlModifier);
+      WindowKeyClick(f->ScrollBox1, Qt::Key_C, Qt::ControlModifier);
+      WindowKeyClick(f->ScrollBox1, Qt::Key_V, Qt::ControlModifier);
     }
   }
   const TVector3f changed = f->CS.CP[c.column][5];
@@ -498,7 +508,7 @@ TEST_P(AfterPointEdit, ArrowKeyOnAProfilePageKeepsTheChange) {
   MoveOnPage(c.page, *expected, 0, 1);
 
   f->TabControl->Tabs()->setCurrentIndex(c.page);
-  QTest::keyClick(f->ScrollBox1, Qt::Key_Up);
+  WindowKeyClick(f->ScrollBox1, Qt::Key_Up);
   EXPECT_TRUE(SamePoints(f->CS.CP, expected->CP)) << MaxDifference(f->CS.CP, expected->CP);
 }
 

@@ -92,6 +92,8 @@ QString SettingsFileFault(const QString& file) {
 
 QString SettingsFileName() {
   // Where the store of QSettings::UserScope puts the file of this program.
+  // The store is opened on this file alone, without the organisation's and
+  // the system's fall-back files, so that it reads no file that is unchecked.
   return QFileInfo(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                    QStringLiteral("/%1/%2.conf").arg(QLatin1String(kRegOrganization), QLatin1String(kRegApplication)))
       .absoluteFilePath();
@@ -105,8 +107,7 @@ void LoadSettings() {
                                             "used, and the file is left as it is")
                                  .arg(file, fault)
                                  .toStdString());
-  QSettings s(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kRegOrganization),
-              QString::fromLatin1(kRegApplication));
+  QSettings s(file, QSettings::IniFormat);
   s.beginGroup(QStringLiteral("Setup"));
   ViewLevel = ReadInteger(s, "View Level", ViewLevel);
   Zoom = ReadInteger(s, "Zoom", Zoom);
@@ -133,8 +134,7 @@ void SaveSettings(bool maximized) {
   const QString fault = SettingsFileFault(file);
   if (!fault.isEmpty())
     throw std::runtime_error(QStringLiteral("Cannot write the settings to \"%1\": %2").arg(file, fault).toStdString());
-  QSettings s(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kRegOrganization),
-              QString::fromLatin1(kRegApplication));
+  QSettings s(file, QSettings::IniFormat);
   s.beginGroup(QStringLiteral("Setup"));
   auto text = [](int32_t v) { return QString::number(v); };
   auto flag = [](bool v) { return QString::fromLatin1(v ? "1" : "0"); };

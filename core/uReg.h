@@ -28,7 +28,8 @@ inline constexpr const char* kRegApplication = "TARVEN_PRO";
 // The program writes about 250 bytes; a larger file is not its own.
 inline constexpr int64_t kMaxSettingsFileBytes = 64 * 1024;
 
-// The file of the store.
+// The file of the store, the one file it reads and writes (no fall-back
+// files of the organisation or the system).
 QString SettingsFileName();
 
 // Reads the ten stored values (a missing or unreadable value keeps the

@@ -3,6 +3,9 @@
 // settings variables put back to what a first start leaves them at.
 #pragma once
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QString>
 #include <QVariant>
@@ -15,6 +18,19 @@ inline QSettings Store() {
   return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kRegOrganization),
                    QString::fromLatin1(kRegApplication));
 }
+
+// The organisation's file that a store opened by organisation and
+// application reads as a fall-back, beside the program's folder.
+inline QString OrganisationSettingsFileName() {
+  return QFileInfo(SettingsFileName()).dir().absoluteFilePath(QStringLiteral("../%1.conf").arg(kRegOrganization));
+}
+
+// Removes the file when it goes out of scope, before a fixture's store would
+// wait on a FIFO there.
+struct TRemoveFileAtEnd {
+  QString file;
+  ~TRemoveFileAtEnd() { QFile::remove(file); }
+};
 
 inline void WriteSetting(const char* name, const QVariant& value) {
   QSettings s = Store();

@@ -307,3 +307,31 @@ TEST_F(Settings, AFileOfTheSizeLimitIsReadAndWritten) {
   SaveSettings(false);
   EXPECT_EQ(ReadSetting("Zoom").toString(), QStringLiteral("7"));
 }
+
+// The organisation's file beside the program's folder is none of the store's:
+// a FIFO there is never opened, at loading or at saving, and a value in a
+// regular file there is not taken.
+TEST_F(Settings, TheOrganisationsFallBackFileIsNeverRead) {
+  const QString own = SettingsFileName();
+  const QString fallBack = test::OrganisationSettingsFileName();
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(own).path()));
+  test::WriteAll(own, "[Setup]\nZoom=6\n");
+  const test::TRemoveFileAtEnd removeAtEnd{fallBack};
+  const QByteArray p = QFile::encodeName(fallBack);
+  ASSERT_EQ(mkfifo(p.constData(), 0600), 0);
+  test::TPipeWatch watch(p);
+  LoadSettings();
+  EXPECT_EQ(Zoom, 6);
+  Zoom = 7;
+  SaveSettings(false);
+  EXPECT_FALSE(watch.Stop()) << "the FIFO was opened";
+  struct stat st {};
+  ASSERT_EQ(lstat(p.constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ASSERT_TRUE(QFile::remove(fallBack));
+  EXPECT_TRUE(test::ReadAll(own).contains("Zoom=7"));
+
+  test::WriteAll(fallBack, "[Setup]\nGrid=4\n");
+  LoadSettings();
+  EXPECT_EQ(SnapGrid, 0);
+}

@@ -75,3 +75,30 @@ TEST_P(RefusedSettings, StartWithDefaultsSayItOnceAndLeaveTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RefusedSettings, ::testing::Values(TStoreKind::Fifo, TStoreKind::OverSize),
                          [](const auto& p) { return std::string(p.param == TStoreKind::Fifo ? "Fifo" : "OverSize"); });
+
+// A FIFO where the organisation's settings file would be: the window starts
+// with the program's own settings and without a message, and shutdown saves
+// them; nothing waits on the FIFO, and it stays.
+using OrganisationSettings = ShellTest;
+
+TEST_F(OrganisationSettings, FifoThereNeitherStopsNorChangesStartUp) {
+  const QString own = SettingsFileName();
+  const QString fallBack = test::OrganisationSettingsFileName();
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(own).path()));
+  ASSERT_NO_FATAL_FAILURE(test::WriteAll(own, "[Setup]\nZoom=3\n"));
+  const test::TRemoveFileAtEnd removeAtEnd{fallBack};
+  ASSERT_EQ(mkfifo(QFile::encodeName(fallBack).constData(), 0600), 0);
+  test::TPipeWatch watch(QFile::encodeName(fallBack));
+  test::TMessageBoxWatch boxes;
+
+  TMainFrm* f = CreateShown();
+  EXPECT_EQ(Zoom, 3);
+  EXPECT_EQ(f->Image->size(), QSize(765, 765));  // the lathe page at Zoom 3
+  Zoom = 4;
+  f->close();
+  Destroy();
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(watch.Stop()) << "the FIFO was opened";
+  EXPECT_TRUE(IsFifo(fallBack));
+  EXPECT_TRUE(test::ReadAll(own).contains("Zoom=4"));
+}

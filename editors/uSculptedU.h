@@ -13,6 +13,9 @@
 // bend loaders give -4), -3 no footer, -4 wrong number of data lines, 1 or
 // more the index (from 0 over all lines of the file) of the last data line
 // with too few fields; the template loader adds 0 for a file of no kind.
+// A lathe or bend file without its footer gives -3 even when it has short
+// lines; the extrusion loader looks for the header, then the footer, then
+// the count.
 // A file that cannot be opened, read or written, or that is to be read but is
 // no regular file (a FIFO, a device, a directory), throws std::runtime_error
 // naming it.
@@ -22,6 +25,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "uLoadResult.h"
 #include "uSculptedPrim.h"
 
 namespace tarven {
@@ -45,23 +49,36 @@ void MirvostanSaveText(const TControlPoints& cp, const QString& fileName);
 // (X0 TAB Z0 TAB XH TAB ZH), bottom pole X TAB Z.
 void ZelkSaveText(const TControlPoints& cp, const QString& fileName);
 
+// What a loader found in its file, for saying why it could not use it.
+struct TTextLoadInfo {
+  bool header = false;      // a line equal to the header, letter case included
+  int64_t lines = 0;        // data lines after it, to the footer or the end of the file
+  int64_t linesNeeded = 0;  // data lines the current grid takes
+  int fields = 0;           // fields of the short line the result names
+  int fieldsNeeded = 0;     // fields a data line needs there
+};
+
+// The loaders fill info, when given: header, lines and linesNeeded always,
+// fields and fieldsNeeded for the last short line, if any.
 // Writes column 0 from a lathe file of Rows data lines; the end with the
 // greater z becomes the top row. Writes nothing on -4; has written the
 // profile when it gives -3.
-int32_t TarvenLoadText(const QString& fileName, TControlPoints& cp);
+int32_t TarvenLoadText(const QString& fileName, TControlPoints& cp, TTextLoadInfo* info = nullptr);
 // Writes x and y of rings 1..CapRows over columns 0..Cols-2 and of the
 // centre, then the seam column and the centre's copies. Writes nothing on
 // -2, -3 or -4.
-int32_t MirvostanLoadText(const QString& fileName, TControlPoints& cp);
+int32_t MirvostanLoadText(const QString& fileName, TControlPoints& cp, TTextLoadInfo* info = nullptr);
 // Writes columns 0 and HalfCol (y := 0). Writes nothing on -4; has written
 // the rows when it gives -3.
-int32_t ZelkLoadText(const QString& fileName, TControlPoints& cp);
+int32_t ZelkLoadText(const QString& fileName, TControlPoints& cp, TTextLoadInfo* info = nullptr);
 
 // Resets CP to the default shape, picks the kind by the first of the lathe,
 // extrusion and bend headers that equals a whole line of the file ignoring
 // case (0 when none), runs its loader and, only on -1, its grid builder, then
 // normalises CP. Returns 0 or the loader's code. When the file cannot be read
 // the exception leaves CP at the default shape.
-int32_t LoadTemplateText(TControlPoints& cp, const QString& fileName);
+// With loaded given, sets it to say why (LoadFailure, naming the file and the
+// kind by its page name) for any result but -1, and to no failure on -1.
+int32_t LoadTemplateText(TControlPoints& cp, const QString& fileName, TLoadResult* loaded = nullptr);
 
 }  // namespace tarven

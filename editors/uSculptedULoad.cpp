@@ -38,6 +38,24 @@ TDataBlock ReadDataBlock(const QString& fileName, QLatin1StringView header, QLat
   return b;
 }
 
+// Notes what the block holds and what the grid takes.
+void NoteBlock(TTextLoadInfo* info, const TDataBlock& b, int64_t needed) {
+  if (info == nullptr) return;
+  info->header = b.header;
+  info->lines = b.count;
+  info->linesNeeded = needed;
+}
+
+// Whether line has the fields it needs; when not, notes them.
+bool HasFields(const TTextLine& line, int needed, TTextLoadInfo* info) {
+  if (line.FieldCount() >= needed) return true;
+  if (info != nullptr) {
+    info->fields = line.FieldCount();
+    info->fieldsNeeded = needed;
+  }
+  return false;
+}
+
 // Coordinates a file gives beyond this magnitude are held there: the rings
 // the grid builders make from them (within 2.5 times the largest coordinate)
 // then stay inside float32, and normalising brings them back into [-1, 1].
@@ -49,8 +67,9 @@ float BendUnits(double v) { return ToSingleHeld((v - 127.0) / 127.0, kMaxLoaded)
 
 }  // namespace
 
-int32_t TarvenLoadText(const QString& fileName, TControlPoints& cp) {
+int32_t TarvenLoadText(const QString& fileName, TControlPoints& cp, TTextLoadInfo* info) {
   const TDataBlock b = ReadDataBlock(fileName, kTarvenHeader, kTarvenFooter, Rows);
+  NoteBlock(info, b, Rows);
   if (!b.header || b.count != Rows) return -4;
   // The heights of the two ends compared in double, before any rounding to
   // float32. A short first or last line counts with z 0, as its missing field
@@ -60,7 +79,7 @@ int32_t TarvenLoadText(const QString& fileName, TControlPoints& cp) {
   int32_t result = -1;
   for (int t = 0; t < Rows; ++t) {
     const TTextLine& line = b.lines[static_cast<size_t>(t)];
-    if (line.FieldCount() < 2) {
+    if (!HasFields(line, 2, info)) {
       result = line.Index();
       continue;
     }
@@ -69,15 +88,16 @@ int32_t TarvenLoadText(const QString& fileName, TControlPoints& cp) {
   return b.footer ? result : -3;
 }
 
-int32_t MirvostanLoadText(const QString& fileName, TControlPoints& cp) {
+int32_t MirvostanLoadText(const QString& fileName, TControlPoints& cp, TTextLoadInfo* info) {
   const int n = (Cols - 1) * CapRows + 1;
   const TDataBlock b = ReadDataBlock(fileName, kMirvostanHeader, kMirvostanFooter, n);
+  NoteBlock(info, b, n);
   if (!b.header) return -2;
   if (!b.footer) return -3;
   if (b.count != n) return -4;
   int32_t result = -1;
   auto take = [&](const TTextLine& line, TVector3f& p) {
-    if (line.FieldCount() < 2) {
+    if (!HasFields(line, 2, info)) {
       result = line.Index();
       return;
     }
@@ -94,15 +114,16 @@ int32_t MirvostanLoadText(const QString& fileName, TControlPoints& cp) {
   return result;
 }
 
-int32_t ZelkLoadText(const QString& fileName, TControlPoints& cp) {
+int32_t ZelkLoadText(const QString& fileName, TControlPoints& cp, TTextLoadInfo* info) {
   const TDataBlock b = ReadDataBlock(fileName, kZelkHeader, kZelkFooter, Rows);
+  NoteBlock(info, b, Rows);
   if (!b.header || b.count != Rows) return -4;
   int32_t result = -1;
   for (int t = 0; t < Rows; ++t) {
     const TTextLine& line = b.lines[static_cast<size_t>(t)];
     const int j = Rows - 1 - t;
     const bool pole = j == 0 || j == Rows - 1;
-    if (line.FieldCount() < (pole ? 2 : 4)) {
+    if (!HasFields(line, pole ? 2 : 4, info)) {
       result = line.Index();
       continue;
     }

@@ -1,7 +1,8 @@
 // Arbitrary bytes as a profile text file. The first byte picks the aspect
 // ratio (its value mod 7), the rest is the file. The template loader and each
 // of the three loaders must give a known result code and leave every used
-// coordinate finite; after the template loader every one lies in [-1, 1].
+// coordinate finite; after the template loader every one lies in [-1, 1], and
+// it hands back a failure exactly when the code is not -1.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -36,12 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TControlPoints& cp = state->CP;
 
   // An exception here (the file exists) is a finding.
-  Check(KnownCode(LoadTemplateText(cp, path), true));
+  TLoadResult loaded;
+  const int32_t templateCode = LoadTemplateText(cp, path, &loaded);
+  Check(KnownCode(templateCode, true));
+  Check(loaded.Loaded() == (templateCode == -1));
   CheckGrid(cp, 1.0f);
 
   for (auto load : {TarvenLoadText, MirvostanLoadText, ZelkLoadText}) {
     MakeDefaultShape(cp);
-    const int32_t code = load(path, cp);
+    const int32_t code = load(path, cp, nullptr);
     Check(KnownCode(code, false));
     Check(code != -2 || load == MirvostanLoadText);
     CheckGrid(cp, std::numeric_limits<float>::max());

@@ -81,7 +81,7 @@ void TMainFrm::LoadShapeFile(const QString& FileName, bool BlenderMode) {
     else if (ext == QLatin1String(".OBJ"))
       result = LoadObj(CS, FileName);
     else if (ext == QLatin1String(".TXT"))
-      LoadTemplateText(CS.CP, FileName);
+      LoadTemplateText(CS.CP, FileName, &result);
     return result.Loaded();
   });
   if (!result.Loaded()) throw std::runtime_error(result.Failure.toStdString());

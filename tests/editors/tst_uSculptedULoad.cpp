@@ -206,7 +206,7 @@ TEST_F(TextFixture, LatheLineEndsAndEncodings) {
 
 TEST_F(TextFixture, MissingFileThrowsWithItsName) {
   const QString name = Path("no such.txt");
-  for (auto load : {TarvenLoadText, MirvostanLoadText, ZelkLoadText}) ExpectThrowNaming([&] { load(name, cp); }, name);
+  for (auto load : {TarvenLoadText, MirvostanLoadText, ZelkLoadText}) ExpectThrowNaming([&] { load(name, cp, nullptr); }, name);
   EXPECT_TRUE(SameUsedGrid(cp, ref->CP));
 }
 
@@ -228,7 +228,7 @@ TEST_P(TextNotAFile, EveryLoaderRefusesIt) {
     case TNotAFile::LinkToDevZero: ASSERT_EQ(symlink("/dev/zero", p.constData()), 0); break;
     case TNotAFile::Directory: ASSERT_TRUE(QDir().mkdir(name)); break;
   }
-  for (auto load : {TarvenLoadText, MirvostanLoadText, ZelkLoadText}) ExpectThrowNaming([&] { load(name, cp); }, name);
+  for (auto load : {TarvenLoadText, MirvostanLoadText, ZelkLoadText}) ExpectThrowNaming([&] { load(name, cp, nullptr); }, name);
   cp[4][2] = {0.9f, 0.9f, 0.9f};
   ExpectThrowNaming([&] { LoadTemplateText(cp, name); }, name);
   EXPECT_TRUE(SameUsedGrid(cp, ref->CP));
@@ -365,3 +365,120 @@ TEST_F(TextFixture, OverlongFieldsAndLines) {
   EXPECT_EQ(TarvenLoadText(f, cp), -1);
   ExpectPoint(cp[0][3], 1.0, 0.0, 63 / 127.0);
 }
+
+// ---- what the template loader says of a file it cannot use ----
+
+namespace {
+
+QList<QByteArray> Many(int n, const char* line) { return QList<QByteArray>(n, QByteArray(line)); }
+
+// Lathe and bend data at 256x4 (5 lines), extrusion data at 4x256 (33 lines).
+const QList<QByteArray> kLathe5{"0\t0", "50\t64", "90\t127", "50\t190", "0\t254"};
+const QList<QByteArray> kBend5{"127\t254", "1\t2\t3\t4", "1\t2\t3\t4", "1\t2\t3\t4", "127\t0"};
+const QList<QByteArray> kExtrusion33 = Many(33, "1\t2");
+
+QList<QByteArray> Replaced(QList<QByteArray> data, int t, const char* line) {
+  data[t] = line;
+  return data;
+}
+
+struct ReasonCase {
+  const char* name;
+  int ar;
+  QList<QByteArray> lines;
+  int32_t code;
+  const char* reason;
+};
+std::ostream& operator<<(std::ostream& os, const ReasonCase& c) { return os << c.name; }
+
+class TemplateFailure : public TextTableFixture<ReasonCase> {};
+
+TEST_P(TemplateFailure, NamesTheFileAndSaysWhy) {
+  const ReasonCase c = GetParam();
+  Reset(c.ar);
+  const QString f = Put("bad.txt", c.lines);
+  TLoadResult loaded;
+  EXPECT_EQ(LoadTemplateText(cp, f, &loaded), c.code);
+  EXPECT_EQ(loaded.Failure, "Cannot load file \"" + f + "\": " + QString::fromUtf8(c.reason));
+}
+
+constexpr const char* kNoKind =
+    "it is no TARVEN, MIRVOSTAN or ZELK text file: it holds none of their header lines \"--TARVEN DATA V3\", "
+    "\"--MIRVOSTAN DATA V3\" and \"--ZELK DATA V1\"";
+const QByteArray kLH = "--TARVEN DATA V3", kLF = "--END OF TARVEN DATA V3";
+const QByteArray kEH = "--MIRVOSTAN DATA V3", kEF = "--END OF MIRVOSTAN DATA V3";
+const QByteArray kBH = "--ZELK DATA V1", kBF = "--END OF ZELK DATA V1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TemplateFailure,
+    ::testing::Values(
+        ReasonCase{"NoHeader", 3, {"0 0", "1 1", kLF}, 0, kNoKind},
+        ReasonCase{"Empty", 3, {}, 0, kNoKind},
+        ReasonCase{"HeaderWithBlank", 3, QList<QByteArray>{" " + kLH} + kLathe5 + QList<QByteArray>{kLF}, 0, kNoKind},
+        ReasonCase{"LowerCaseLathe", 3, QList<QByteArray>{"--tarven data v3"} + kLathe5 + QList<QByteArray>{kLF}, -4,
+                   "its header line differs only in letter case from \"--TARVEN DATA V3\", the header line of a "
+                   "TARVEN text file"},
+        ReasonCase{"MixedCaseExtrusion", 6, QList<QByteArray>{"--Mirvostan Data V3"} + kExtrusion33 + QList<QByteArray>{kEF},
+                   -2,
+                   "its header line differs only in letter case from \"--MIRVOSTAN DATA V3\", the header line of a "
+                   "MIRVOSTAN text file"},
+        ReasonCase{"LowerCaseBend", 3, QList<QByteArray>{"--zelk data v1"} + kBend5 + QList<QByteArray>{kBF}, -4,
+                   "its header line differs only in letter case from \"--ZELK DATA V1\", the header line of a ZELK "
+                   "text file"},
+        ReasonCase{"LatheOf64x16At32x32", 0, QList<QByteArray>{kLH} + Many(17, "1\t2") + QList<QByteArray>{kLF}, -4,
+                   "it is a TARVEN text file of 17 data lines, where the grid of 32x32 takes 33; the file may have "
+                   "been written at another aspect ratio"},
+        ReasonCase{"LatheTooManyWithoutFooter", 3, QList<QByteArray>{kLH} + kLathe5 + QList<QByteArray>{"1\t2"}, -4,
+                   "it is a TARVEN text file of 6 data lines, where the grid of 256x4 takes 5; the file may have been "
+                   "written at another aspect ratio"},
+        ReasonCase{"LatheEmptyBlock", 3, {kLH, kLF}, -4,
+                   "it is a TARVEN text file of no data lines, where the grid of 256x4 takes 5; the file may have "
+                   "been written at another aspect ratio"},
+        ReasonCase{"LatheNoFooter", 3, QList<QByteArray>{kLH} + kLathe5, -3,
+                   "it is a TARVEN text file without its end line \"--END OF TARVEN DATA V3\""},
+        ReasonCase{"LatheNoFooterAndShortLine", 3, QList<QByteArray>{kLH} + Replaced(kLathe5, 1, "50"), -3,
+                   "it is a TARVEN text file without its end line \"--END OF TARVEN DATA V3\""},
+        ReasonCase{"LatheShortLine", 3,
+                   QList<QByteArray>{"preamble", kLH} + Replaced(kLathe5, 1, "50") + QList<QByteArray>{kLF}, 3,
+                   "it is a TARVEN text file whose line 4 holds 1 number, where a data line needs 2"},
+        ReasonCase{"LatheTwoShortLinesNameTheLast", 3,
+                   QList<QByteArray>{kLH} + Replaced(Replaced(kLathe5, 1, "50"), 3, "") + QList<QByteArray>{kLF}, 4,
+                   "it is a TARVEN text file whose line 5 holds no numbers, where a data line needs 2"},
+        ReasonCase{"ExtrusionOneLineShort", 6, QList<QByteArray>{kEH} + kExtrusion33.mid(1) + QList<QByteArray>{kEF}, -4,
+                   "it is a MIRVOSTAN text file of 32 data lines, where the grid of 4x256 takes 33; the file may have "
+                   "been written at another aspect ratio"},
+        ReasonCase{"ExtrusionNoFooter", 6, QList<QByteArray>{kEH} + kExtrusion33, -3,
+                   "it is a MIRVOSTAN text file without its end line \"--END OF MIRVOSTAN DATA V3\""},
+        ReasonCase{"ExtrusionShortCentre", 6,
+                   QList<QByteArray>{kEH} + Replaced(kExtrusion33, 32, "\"7 7\"") + QList<QByteArray>{kEF}, 33,
+                   "it is a MIRVOSTAN text file whose line 34 holds 1 number, where a data line needs 2"},
+        ReasonCase{"BendOneLineShort", 3, QList<QByteArray>{kBH} + kBend5.mid(1) + QList<QByteArray>{kBF}, -4,
+                   "it is a ZELK text file of 4 data lines, where the grid of 256x4 takes 5; the file may have been "
+                   "written at another aspect ratio"},
+        ReasonCase{"BendNoFooter", 3, QList<QByteArray>{kBH} + kBend5, -3,
+                   "it is a ZELK text file without its end line \"--END OF ZELK DATA V1\""},
+        ReasonCase{"BendShortPole", 3, QList<QByteArray>{kBH} + Replaced(kBend5, 0, "x") + QList<QByteArray>{kBF}, 1,
+                   "it is a ZELK text file whose line 2 holds 1 number, where a pole's data line needs 2"},
+        ReasonCase{"BendShortInnerLine", 3, QList<QByteArray>{kBH} + Replaced(kBend5, 2, "1\t2") + QList<QByteArray>{kBF},
+                   3, "it is a ZELK text file whose line 4 holds 2 numbers, where a data line between the poles needs 4"}));
+
+// A file that loads hands back no failure, whatever the result held before:
+// each kind, a lathe file from the bottom up with a field that is no number.
+TEST_F(TextFixture, LoadedFileHandsBackNoFailure) {
+  const struct {
+    int ar;
+    QList<QByteArray> lines;
+  } files[] = {
+      {3, QList<QByteArray>{kLH, "0\t254", "x\t190", "90\t127", "50\t64", "0\t0", kLF}},
+      {6, QList<QByteArray>{kEH} + kExtrusion33 + QList<QByteArray>{kEF}},
+      {3, QList<QByteArray>{kBH} + kBend5 + QList<QByteArray>{kBF}},
+  };
+  for (const auto& file : files) {
+    Reset(file.ar);
+    TLoadResult loaded{QStringLiteral("earlier")};
+    EXPECT_EQ(LoadTemplateText(cp, Put("good.txt", file.lines), &loaded), -1) << file.lines[0].constData();
+    EXPECT_TRUE(loaded.Loaded()) << loaded.Failure.toStdString();
+  }
+}
+
+}  // namespace

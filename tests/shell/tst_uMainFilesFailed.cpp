@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <memory>
@@ -56,6 +57,23 @@ QByteArray PictureBytes(int w, int h, const char* format) {
   QBuffer buf(&b);
   buf.open(QIODevice::WriteOnly);
   img.save(&buf, format);
+  return b;
+}
+
+// count copies of a data line.
+QList<QByteArray> Repeat(int count, const char* line) { return QList<QByteArray>(count, QByteArray(line)); }
+
+// data with line t replaced.
+QList<QByteArray> With(QList<QByteArray> data, int t, const char* line) {
+  data[t] = line;
+  return data;
+}
+
+// A profile text file: the header, the data lines, the footer unless null.
+QByteArray TextFile(const char* header, const QList<QByteArray>& data, const char* footer) {
+  QByteArray b = QByteArray(header) + "\r\n";
+  for (const QByteArray& l : data) b += l + "\r\n";
+  if (footer != nullptr) b += QByteArray(footer) + "\r\n";
   return b;
 }
 
@@ -122,6 +140,108 @@ TEST_F(FileCommands, LoadThatCannotUseItsFileKeepsEverythingAndSaysWhy) {
   EXPECT_NEAR(f->CS.CP[3][4].x, 0.5f, 1.0f / 127);
   EXPECT_EQ(f->StatusText(1), "Sculped Prim:good.tga");
   EXPECT_EQ(f->UBuf.p1, (before.p1 + 1) % 256);
+}
+
+// File > Load of profile text files that cannot be used, at 128x8 (9 lathe
+// and bend data lines, 257 extrusion data lines): everything stays, and one
+// message names the file and says why. A lathe file that can be used still
+// loads, with its undo step.
+TEST_F(FileCommands, TextLoadThatCannotUseItsFileKeepsEverythingAndSaysWhy) {
+  TMainFrm* f = Make();
+  const char* const lathe = "--TARVEN DATA V3";
+  const char* const latheEnd = "--END OF TARVEN DATA V3";
+  const char* const extrusion = "--MIRVOSTAN DATA V3";
+  const char* const extrusionEnd = "--END OF MIRVOSTAN DATA V3";
+  const char* const bend = "--ZELK DATA V1";
+  const char* const bendEnd = "--END OF ZELK DATA V1";
+  const QList<QByteArray> latheData = Repeat(9, "60\t100");
+  const QList<QByteArray> extrusionData = Repeat(257, "60\t100");
+  const QList<QByteArray> bendData = With(With(Repeat(9, "60\t100\t70\t110"), 0, "127\t254"), 8, "127\t0");
+  const char* const noKind =
+      "Cannot load file \"%1\": it is no TARVEN, MIRVOSTAN or ZELK text file: it holds none of their header "
+      "lines \"--TARVEN DATA V3\", \"--MIRVOSTAN DATA V3\" and \"--ZELK DATA V1\".";
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    const char* message;  // %1 stands for the file's path
+  } cases[] = {
+      {"none.txt", "0\t0\r\n1\t1\r\n--END OF TARVEN DATA V3\r\n", noKind},
+      {"empty.txt", "", noKind},
+      {"lower.txt", TextFile("--tarven data v3", latheData, latheEnd),
+       "Cannot load file \"%1\": its header line differs only in letter case from \"--TARVEN DATA V3\", the "
+       "header line of a TARVEN text file."},
+      {"mixed.txt", TextFile("--Mirvostan Data V3", extrusionData, extrusionEnd),
+       "Cannot load file \"%1\": its header line differs only in letter case from \"--MIRVOSTAN DATA V3\", the "
+       "header line of a MIRVOSTAN text file."},
+      {"lowerbend.txt", TextFile("--zelk data v1", bendData, bendEnd),
+       "Cannot load file \"%1\": its header line differs only in letter case from \"--ZELK DATA V1\", the "
+       "header line of a ZELK text file."},
+      {"ratio.txt", TextFile(lathe, Repeat(33, "60\t100"), latheEnd),
+       "Cannot load file \"%1\": it is a TARVEN text file of 33 data lines, where the grid of 128x8 takes 9; "
+       "the file may have been written at another aspect ratio."},
+      {"ratio-nofooter.txt", TextFile(lathe, Repeat(1, "60\t100"), nullptr),
+       "Cannot load file \"%1\": it is a TARVEN text file of 1 data line, where the grid of 128x8 takes 9; the "
+       "file may have been written at another aspect ratio."},
+      {"nofooter.txt", TextFile(lathe, latheData, nullptr),
+       "Cannot load file \"%1\": it is a TARVEN text file without its end line \"--END OF TARVEN DATA V3\"."},
+      {"short.txt", TextFile(lathe, With(latheData, 3, "60"), latheEnd),
+       "Cannot load file \"%1\": it is a TARVEN text file whose line 5 holds 1 number, where a data line needs "
+       "2."},
+      {"extrusion-ratio.txt", TextFile(extrusion, Repeat(33, "60\t100"), extrusionEnd),
+       "Cannot load file \"%1\": it is a MIRVOSTAN text file of 33 data lines, where the grid of 128x8 takes "
+       "257; the file may have been written at another aspect ratio."},
+      {"extrusion-nofooter.txt", TextFile(extrusion, extrusionData, nullptr),
+       "Cannot load file \"%1\": it is a MIRVOSTAN text file without its end line \"--END OF MIRVOSTAN DATA "
+       "V3\"."},
+      {"extrusion-short.txt", TextFile(extrusion, With(extrusionData, 200, ""), extrusionEnd),
+       "Cannot load file \"%1\": it is a MIRVOSTAN text file whose line 202 holds no numbers, where a data line "
+       "needs 2."},
+      {"bend-ratio.txt", TextFile(bend, bendData.mid(1), bendEnd),
+       "Cannot load file \"%1\": it is a ZELK text file of 8 data lines, where the grid of 128x8 takes 9; the "
+       "file may have been written at another aspect ratio."},
+      {"bend-nofooter.txt", TextFile(bend, bendData, nullptr),
+       "Cannot load file \"%1\": it is a ZELK text file without its end line \"--END OF ZELK DATA V1\"."},
+      {"bend-pole.txt", TextFile(bend, With(bendData, 8, "x"), bendEnd),
+       "Cannot load file \"%1\": it is a ZELK text file whose line 10 holds 1 number, where a pole's data line "
+       "needs 2."},
+      {"bend-inner.txt", TextFile(bend, With(bendData, 1, "60\t100\t70"), bendEnd),
+       "Cannot load file \"%1\": it is a ZELK text file whose line 3 holds 3 numbers, where a data line between "
+       "the poles needs 4."},
+  };
+  ShowEditedModel(f, 2, 0, 4, {0.5f, 0.0f, 0.25f});  // 128x8, a lathe point moved
+  const TShown before = Shown(f);
+  ASSERT_EQ(before.rows, 9);
+  QAction* load = f->Action("FileSTLoad");
+  ASSERT_NE(load, nullptr);
+
+  for (const auto& c : cases) {
+    const QString path = Path(QLatin1String(c.name));
+    ASSERT_NO_FATAL_FAILURE(WriteAll(path, c.bytes));
+    answers.push_back({path, 8});
+    TMessageBoxWatch boxes;
+    load->trigger();
+    ASSERT_EQ(boxes.Texts().size(), 1) << c.name;
+    EXPECT_EQ(boxes.Texts()[0], QString::fromUtf8(c.message).arg(path));
+    ExpectSameShown(before, f, c.name);
+  }
+
+  // A lathe file from the bottom pole up, with a field that is no number
+  // (127: radius 1), loads as before: the profile, its rings, the undo step.
+  const QString good = Path("good.txt");
+  WriteAll(good, TextFile(lathe, {"0\t254", "x\t190", "60\t100", "60\t100", "60\t100", "60\t100", "60\t100",
+                                  "60\t64", "0\t0"},
+                          latheEnd));
+  answers.push_back({good, 8});
+  TMessageBoxWatch boxes;
+  load->trigger();
+  EXPECT_TRUE(boxes.Texts().isEmpty());
+  EXPECT_EQ(f->StatusText(1), "Sculped Prim:good.txt");
+  EXPECT_EQ(f->UBuf.p1, (before.p1 + 1) % 256);
+  EXPECT_EQ(f->CS.AR, 2);
+  EXPECT_NEAR(f->CS.CP[0][1].x, 1.0f, 1e-6f);
+  EXPECT_NEAR(f->CS.CP[0][1].z, -63 / 127.0f, 1e-6f);
+  EXPECT_NEAR(f->CS.CP[0][8].z, 1.0f, 1e-6f);
+  EXPECT_NEAR(std::hypot(f->CS.CP[HalfCol][7].x, f->CS.CP[HalfCol][7].y), 60 / 127.0f, 1e-6f);  // built
 }
 
 // A map save that fails gives the system's reason after the file's name, as

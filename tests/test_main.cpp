@@ -15,18 +15,6 @@ using TestApp = QApplication;
 using TestApp = QGuiApplication;
 #endif
 
-// Leaks inside system libraries that the tests load (X, D-Bus, fonts, the GL
-// driver); our own code gets no suppression.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\nleak:libGLX\nleak:libGL.so\nleak:libEGL\nleak:libgallium\nleak:swrast\n"
-         "leak:libX11\nleak:libxcb\nleak:libdbus\nleak:libglib\n";
-}
-
-// The sanitizer runtime of GCC 12 misreads a dynamic TLS block that happens
-// to start 16 bytes into a page as an old glibc layout, and the leak check at
-// exit then crashes; it need not follow __tls_get_addr for these tests.
-extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
-
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
 

@@ -2,17 +2,15 @@
 // settings variables before each test, and waiting for the 3-D view's frames.
 #pragma once
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <QSignalSpy>
 #include <QTest>
-#include <cstring>
 
 #include "SettingsDefaults.h"
 #include "uMain.h"
 #include "uPreview.h"
+#include "uSanitizerRuntime.h"
 
 namespace tarven::test {
 
@@ -61,23 +59,10 @@ inline bool WaitForFrame(TPreview* view) {
       GTEST_SKIP() << "OpenGL did not start: " << (view)->FailureText().toStdString();          \
   } while (0)
 
-// Keeps the loaded Mesa driver (*_dri.so) mapped until the process ends. The
-// driver is unloaded when the display closes, before the leak check runs; its
-// allocations then cannot be named, and the driver's leak suppression misses.
+// Keeps the GL driver mapped for the leak check at exit.
 class TKeepGLDriverLoaded : public ::testing::Environment {
  public:
-  void TearDown() override {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) -> int {
-          const char* name = info->dlpi_name;
-          if (name != nullptr && std::strstr(name, "_dri.so") != nullptr) {
-            void* handle = dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            if (handle != nullptr) dlclose(handle);
-          }
-          return 0;
-        },
-        nullptr);
-  }
+  void TearDown() override { KeepGLDriverLoaded(); }
 };
 
 }  // namespace tarven::test

@@ -22,7 +22,9 @@ inline QSettings Store() {
 // The organisation's file that a store opened by organisation and
 // application reads as a fall-back, beside the program's folder.
 inline QString OrganisationSettingsFileName() {
-  return QFileInfo(SettingsFileName()).dir().absoluteFilePath(QStringLiteral("../%1.conf").arg(kRegOrganization));
+  return QFileInfo(SettingsFileName())
+      .dir()
+      .absoluteFilePath(QStringLiteral("../%1.conf").arg(kRegOrganization));
 }
 
 // Removes the file when it goes out of scope, before a fixture's store would

@@ -5,25 +5,27 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
-#include <xcb/xcb.h>
 
 namespace tarven::test {
 
 // One key event for `focus`, given the keyboard focus first, delivered to its
 // window as the platform does: a press goes to the window's shortcuts first.
 // Time stamp 0 stands for a platform that gives none.
-inline void WindowKey(QWidget* focus, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier,
-                      quint64 time = 0, bool autoRepeat = false) {
+inline void WindowKey(QWidget* focus, QEvent::Type type, Qt::Key key,
+                      Qt::KeyboardModifiers mods = Qt::NoModifier, quint64 time = 0,
+                      bool autoRepeat = false) {
   focus->setFocus(Qt::OtherFocusReason);
   QWindow* window = focus->window()->windowHandle();
   ASSERT_NE(window, nullptr) << "the widget's window was never shown";
-  if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(window, time, key, mods, QString(), autoRepeat))
+  if (type == QEvent::KeyPress &&
+      qt_sendShortcutOverrideEvent(window, time, key, mods, QString(), autoRepeat))
     return;
   QKeyEvent e(type, key, mods, QString(), autoRepeat);
   e.setTimestamp(time);

@@ -8,12 +8,20 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QFile>
+#include <QString>
 #include <atomic>
 #include <chrono>
 #include <thread>
 #include <utility>
 
 namespace tarven::test {
+
+// Whether the path itself (not what a link there names) is a named pipe.
+inline bool IsFifo(const QString& file) {
+  struct stat st {};
+  return lstat(QFile::encodeName(file).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
 
 class TPipeWatch {
  public:

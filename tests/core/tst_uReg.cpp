@@ -325,9 +325,7 @@ TEST_F(Settings, TheOrganisationsFallBackFileIsNeverRead) {
   Zoom = 7;
   SaveSettings(false);
   EXPECT_FALSE(watch.Stop()) << "the FIFO was opened";
-  struct stat st {};
-  ASSERT_EQ(lstat(p.constData(), &st), 0);
-  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(test::IsFifo(fallBack));
   ASSERT_TRUE(QFile::remove(fallBack));
   EXPECT_TRUE(test::ReadAll(own).contains("Zoom=7"));
 

@@ -37,11 +37,6 @@ class RefusedSettings : public ShellTest, public ::testing::WithParamInterface<T
   const QString file_ = SettingsFileName();
 };
 
-bool IsFifo(const QString& file) {
-  struct stat st {};
-  return lstat(QFile::encodeName(file).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
-}
-
 }  // namespace
 
 // Start-up says once that it cannot take the file and starts with the
@@ -68,7 +63,7 @@ TEST_P(RefusedSettings, StartWithDefaultsSayItOnceAndLeaveTheFile) {
   EXPECT_EQ(boxes.Texts().size(), 1);
   EXPECT_FALSE(watch.Stop()) << "the FIFO was opened";
   if (GetParam() == TStoreKind::Fifo)
-    EXPECT_TRUE(IsFifo(file_));
+    EXPECT_TRUE(test::IsFifo(file_));
   else
     EXPECT_EQ(test::ReadAll(file_), OverSizeFile());
 }
@@ -99,6 +94,6 @@ TEST_F(OrganisationSettings, FifoThereNeitherStopsNorChangesStartUp) {
   Destroy();
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
   EXPECT_FALSE(watch.Stop()) << "the FIFO was opened";
-  EXPECT_TRUE(IsFifo(fallBack));
+  EXPECT_TRUE(test::IsFifo(fallBack));
   EXPECT_TRUE(test::ReadAll(own).contains("Zoom=4"));
 }
